@@ -1,0 +1,28 @@
+# Quick start: `make run` plays the game headless, `make test` runs every test.
+# Both install missing Debian packages, configure and build first.
+PRESET ?= default
+BUILD_DIR ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: setup configure build run test bench clean
+
+setup:
+	@scripts/setup.sh
+
+configure: setup
+	cmake --preset $(PRESET)
+
+build: configure
+	cmake --build --preset $(PRESET) -j $(JOBS)
+
+run: build
+	$(BUILD_DIR)/nightward --headless --script content/scripts/demo.nwc
+
+test: build
+	ctest --preset $(PRESET) -j $(JOBS)
+
+bench: build
+	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b; done
+
+clean:
+	rm -rf $(BUILD_DIR)

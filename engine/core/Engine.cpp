@@ -1,0 +1,287 @@
+#include "engine/core/Engine.h"
+
+#include "engine/core/SceneAccess.h"
+#include "engine/scene/LoadOperation.h"
+#include "platform/Log.h"
+#include "platform/PreferenceStore.h"
+
+#include <algorithm>
+
+namespace nw {
+
+namespace {
+Engine* g_current = nullptr;
+constexpr const char* kPersistentSceneName = "DontDestroyOnLoad";
+}  // namespace
+
+Engine& Engine::Current() { return *g_current; }
+Engine* Engine::CurrentOrNull() { return g_current; }
+
+Engine::Engine(EngineOptions options)
+    : options_(std::move(options)),
+      content_(std::make_unique<ContentLibrary>(options_.contentDir)),
+      random_(options_.seed) {
+    previous_ = g_current;
+    g_current = this;
+    clock_.Configure(options_.virtualClock, options_.fps);
+    persistent_ = std::make_unique<Scene>(kPersistentSceneName, -1);
+    scenes_.push_back(std::make_unique<Scene>("Untitled", -1));
+}
+
+Engine::~Engine() {
+    for (auto& op : loads_)
+        if (op->worker_.joinable()) op->worker_.join();
+    for (auto& s : scenes_) SceneAccess::DestroyAll(*s);
+    SceneAccess::DestroyAll(*persistent_);
+    scheduler_.DestroyAll();
+    if (prefs_) prefs_->Flush();
+    if (g_current == this) g_current = previous_;
+}
+
+Scene& Engine::ActiveScene() { return *scenes_.back(); }
+
+std::vector<Scene*> Engine::LoadedScenes() {
+    std::vector<Scene*> out;
+    for (auto& s : scenes_) out.push_back(s.get());
+    out.push_back(persistent_.get());
+    return out;
+}
+
+Scene* Engine::FindScene(std::string_view name) {
+    for (Scene* s : LoadedScenes())
+        if (s->name() == name) return s;
+    return nullptr;
+}
+
+Scene& Engine::CreateScene(std::string name, int buildIndex) {
+    scenes_.push_back(std::make_unique<Scene>(std::move(name), buildIndex));
+    return *scenes_.back();
+}
+
+void Engine::SetPrefs(PreferenceStore* prefs) {
+    prefs_ = prefs;
+    nw::SetPrefs(prefs);
+}
+
+void Engine::RemoveService(FrameService* service) { std::erase(services_, service); }
+
+// --- lifecycle lists --------------------------------------------------------------------------
+
+void Engine::RegisterBehaviour(Component* c) {
+    if (!c->started_) QueueStart(c);
+    if (c->GetClass().hooks == 0) return;
+    c->listIndex_ = static_cast<int32_t>(behaviours_.size());
+    behaviours_.push_back(c);
+}
+
+void Engine::UnregisterBehaviour(Component* c) {
+    if (c->listIndex_ < 0) return;
+    behaviours_[static_cast<size_t>(c->listIndex_)] = nullptr;
+    c->listIndex_ = -1;
+    ++behaviourHoles_;
+}
+
+void Engine::QueueStart(Component* c) { pendingStart_.emplace_back(c); }
+
+void Engine::QueueDestroy(SceneObject* o) {
+    if (!o || o->IsDestroyed()) return;
+    SceneAccess::MarkDestroyed(*o);
+    destroyObjects_.emplace_back(o);
+}
+
+void Engine::QueueDestroy(Component* c) { destroyComponents_.emplace_back(c); }
+
+void Engine::RunStarts() {
+    // Index loop: a Start may enable more components, which start in this pass too.
+    for (size_t i = 0; i < pendingStart_.size(); ++i) {
+        Component* c = pendingStart_[i].Get();
+        if (!c || c->started_ || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->Start();
+    }
+    pendingStart_.clear();
+}
+
+template <typename F>
+void Engine::ForEachBehaviour(uint32_t hook, F&& call) {
+    // Components added during the pass have not started and are skipped until next frame.
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        Component* c = behaviours_[i];
+        if (c && c->started_ && (c->GetClass().hooks & hook)) call(c);
+    }
+}
+
+void Engine::RunPhysics() {
+    const float fixed = Clock::kFixedDelta;
+    const float frameDelta = clock_.deltaTime;
+    clock_.inFixedStep = true;
+    clock_.deltaTime = fixed;
+    while (clock_.fixedAccumulator >= fixed - 1e-7) {
+        clock_.fixedAccumulator -= fixed;
+        ForEachBehaviour(Hook::FixedUpdate, [](Component* c) { c->FixedUpdate(); });
+        for (FrameService* s : services_) s->PhysicsStep();
+    }
+    clock_.deltaTime = frameDelta;
+    clock_.inFixedStep = false;
+}
+
+void Engine::Step() {
+    inFrame_ = true;
+    clock_.Advance();
+    scheduler_.BeginFrame(clock_.time, clock_.realtime, clock_.frameCount);
+    RunStarts();
+    RunPhysics();
+    ForEachBehaviour(Hook::Update, [](Component* c) { c->Update(); });
+    scheduler_.ResumeRoutines();
+    scheduler_.FireInvokes();
+    for (FrameService* s : services_) s->AfterUpdate();
+    ForEachBehaviour(Hook::LateUpdate, [](Component* c) { c->LateUpdate(); });
+    for (FrameService* s : services_) s->Render();
+    ForEachBehaviour(Hook::PostRender, [](Component* c) { c->OnPostRender(); });
+    EndOfFrame();
+    inFrame_ = false;
+}
+
+void Engine::DestroyQueued() {
+    // Destruction may queue more destruction; loop until settled.
+    while (!destroyObjects_.empty() || !destroyComponents_.empty()) {
+        auto objects = std::move(destroyObjects_);
+        destroyObjects_.clear();
+        for (auto& ref : objects)
+            if (SceneObject* o = ref.Get()) SceneAccess::DestroyNow(*o);
+        auto components = std::move(destroyComponents_);
+        destroyComponents_.clear();
+        for (auto& ref : components)
+            if (Component* c = ref.Get()) SceneAccess::DestroyComponentNow(*c);
+    }
+}
+
+void Engine::EndOfFrame() {
+    DestroyQueued();
+    for (FrameService* s : services_) s->EndOfFrame();
+    FinishAsyncLoads();
+    if (pendingDirectLoad_ >= 0) {
+        int index = std::exchange(pendingDirectLoad_, -1);
+        std::string error;
+        if (!LoadSceneNow(index, &error) && onLoadError) onLoadError(error);
+    }
+    DestroyQueued();
+    if (behaviourHoles_ > behaviours_.size() / 4) {
+        std::erase(behaviours_, nullptr);
+        for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->listIndex_ = static_cast<int32_t>(i);
+        behaviourHoles_ = 0;
+    }
+    if (prefs_) prefs_->EndFrame();
+}
+
+// --- scene loading ----------------------------------------------------------------------------
+
+void Engine::ReplaceScenes(std::unique_ptr<Scene> next, const Json&, const std::string&) {
+    // The old scenes go first, then the new one comes alive.
+    auto old = std::move(scenes_);
+    scenes_.clear();
+    scenes_.push_back(std::move(next));
+    for (auto& s : old) SceneAccess::DestroyAll(*s);
+}
+
+bool Engine::LoadSceneNow(int buildIndex, std::string* error) {
+    auto& list = content_->scenes();
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size())) {
+        if (error) *error = fmt::format("no scene with index {} in the scene list ({} scenes)", buildIndex, list.size());
+        return false;
+    }
+    LoadError e;
+    if (!content_->Check(list[static_cast<size_t>(buildIndex)].file, &e)) {
+        if (error) *error = e.ToString();
+        return false;
+    }
+    auto next = std::make_unique<Scene>(list[static_cast<size_t>(buildIndex)].name, buildIndex);
+    Scene* raw = next.get();
+    auto old = std::move(scenes_);
+    scenes_.clear();
+    for (auto& s : old) SceneAccess::DestroyAll(*s);
+    scenes_.push_back(std::move(next));
+    if (!content_->BuildScene(list[static_cast<size_t>(buildIndex)].file, *raw, &e)) {
+        // Checked files build; this only happens if the file changed on disk meanwhile.
+        if (error) *error = e.ToString();
+        return false;
+    }
+    return true;
+}
+
+bool Engine::RequestLoad(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(content_->scenes().size())) {
+        Log::Error("Scene with build index {} is not in the scene list", buildIndex);
+        return false;
+    }
+    if (inFrame_) {
+        pendingDirectLoad_ = buildIndex;
+        return true;
+    }
+    std::string error;
+    if (!LoadSceneNow(buildIndex, &error)) {
+        Log::Error("{}", error);
+        if (onLoadError) onLoadError(error);
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<LoadOperation> Engine::LoadAsync(int buildIndex) {
+    auto& list = content_->scenes();
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size())) {
+        Log::Error("Scene with build index {} is not in the scene list", buildIndex);
+        return nullptr;
+    }
+    auto op = std::make_shared<LoadOperation>(buildIndex, list[static_cast<size_t>(buildIndex)].file);
+    LoadOperation* raw = op.get();
+    ContentLibrary* lib = content_.get();
+    raw->worker_ = std::thread([raw, lib] {
+        LoadError e;
+        raw->progress_ = 0.1f;
+        raw->ok_ = lib->Check(raw->file(), &e);
+        if (!raw->ok_) raw->error_ = e.ToString();
+        raw->progress_ = 0.9f;
+        raw->checked_ = true;
+    });
+    // With the virtual clock every run repeats exactly: the load is ready by the end of the frame
+    // that started it, however fast the disk is.
+    loads_.push_back(op);
+    return op;
+}
+
+void Engine::FinishAsyncLoads() {
+    for (size_t i = 0; i < loads_.size();) {
+        LoadOperation& op = *loads_[i];
+        if (clock_.isVirtual() && op.worker_.joinable()) op.worker_.join();
+        if (!op.checked_) {
+            ++i;
+            continue;
+        }
+        if (op.worker_.joinable()) op.worker_.join();
+        if (!op.ok_) {
+            op.failed_ = true;
+            Log::Error("Scene load failed: {}", op.error_);
+            if (onLoadError) onLoadError(op.error_);
+            loads_.erase(loads_.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        if (!op.allowSceneActivation()) {
+            ++i;
+            continue;
+        }
+        auto keep = loads_[i];
+        loads_.erase(loads_.begin() + static_cast<std::ptrdiff_t>(i));
+        std::string error;
+        if (!LoadSceneNow(op.buildIndex(), &error)) {
+            op.failed_ = true;
+            Log::Error("Scene load failed: {}", error);
+            if (onLoadError) onLoadError(error);
+            continue;
+        }
+        op.done_ = true;
+        // Activation replaced the scenes: any other pending load still applies afterwards.
+    }
+}
+
+}  // namespace nw

@@ -1,0 +1,125 @@
+#pragma once
+// The embedded engine: owns the scenes, the clock, the frame loop and the services. One engine is
+// current at a time; the platform/ facades (Time, Objects, SceneManagement, ...) talk to it.
+#include "engine/core/Clock.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
+#include "engine/scene/ContentLibrary.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace nw {
+
+class PreferenceStore;
+class LoadOperation;
+
+// A service that takes part in the frame loop (physics, animation, navigation, rendering, ads...).
+class FrameService {
+public:
+    virtual ~FrameService() = default;
+    virtual void PhysicsStep() {}    // after the physics-step hooks, at each fixed step
+    virtual void AfterUpdate() {}    // after routines and delayed calls: animation, agents
+    virtual void Render() {}         // after the late steps
+    virtual void EndOfFrame() {}
+};
+
+struct EngineOptions {
+    std::filesystem::path contentDir;  // holds scenes.json; empty: no scene list
+    bool headless = true;
+    bool virtualClock = true;          // fixed real delta per frame (tests, headless)
+    double fps = 60;
+    uint64_t seed = 0;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static Engine* CurrentOrNull();
+
+    const EngineOptions& options() const { return options_; }
+    Clock& clock() { return clock_; }
+    Scheduler& scheduler() { return scheduler_; }
+    ContentLibrary& content() { return *content_; }
+    std::mt19937_64& random() { return random_; }
+
+    // Runs one frame of the loop.
+    void Step();
+    void Step(int frames) { for (int i = 0; i < frames; ++i) Step(); }
+    bool InFrame() const { return inFrame_; }
+
+    // Scenes. The active scene is the last one loaded; the persistent scene is never unloaded.
+    Scene& ActiveScene();
+    Scene& PersistentScene() { return *persistent_; }
+    std::vector<Scene*> LoadedScenes();  // persistent scene last
+    Scene* FindScene(std::string_view name);
+    // Creates an empty scene and makes it active (tests and tools).
+    Scene& CreateScene(std::string name, int buildIndex = -1);
+
+    // Loads a scene of the list now, replacing the loaded scenes. Returns false with `error`
+    // set (nothing changed) when the file does not load.
+    bool LoadSceneNow(int buildIndex, std::string* error);
+    // Queues a direct load for the end of the frame (or runs it now between frames).
+    bool RequestLoad(int buildIndex);
+    std::shared_ptr<LoadOperation> LoadAsync(int buildIndex);
+
+    // Services.
+    void AddService(FrameService* service) { services_.push_back(service); }
+    void RemoveService(FrameService* service);
+    PreferenceStore* prefs() const { return prefs_; }
+    void SetPrefs(PreferenceStore* prefs);
+
+    // Called when a frame's load or a direct load fails; the console stops on it.
+    std::function<void(const std::string&)> onLoadError;
+
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // Lifecycle plumbing used by SceneObject and Component.
+    void RegisterBehaviour(Component* c);
+    void UnregisterBehaviour(Component* c);
+    void QueueStart(Component* c);
+    void QueueDestroy(SceneObject* o);
+    void QueueDestroy(Component* c);
+
+private:
+    template <typename F> void ForEachBehaviour(uint32_t hook, F&& call);
+    void RunStarts();
+    void RunPhysics();
+    void EndOfFrame();
+    void DestroyQueued();
+    void FinishAsyncLoads();
+    void ReplaceScenes(std::unique_ptr<Scene> next, const Json& data, const std::string& file);
+
+    EngineOptions options_;
+    Clock clock_;
+    Scheduler scheduler_;
+    std::unique_ptr<ContentLibrary> content_;
+    std::mt19937_64 random_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    std::unique_ptr<Scene> persistent_;
+    std::vector<FrameService*> services_;
+    PreferenceStore* prefs_ = nullptr;
+
+    std::vector<Component*> behaviours_;  // enabled components on active objects; null = removed
+    size_t behaviourHoles_ = 0;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<SceneObject>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+    std::vector<std::shared_ptr<LoadOperation>> loads_;
+    int pendingDirectLoad_ = -1;
+    bool inFrame_ = false;
+    bool quitRequested_ = false;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace nw

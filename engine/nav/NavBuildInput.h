@@ -1,0 +1,17 @@
+#pragma once
+// Checks a nav-mesh build request before any Recast work starts.
+#include "platform/Navigation.h"
+
+#include <optional>
+#include <string>
+
+namespace nw::nav {
+
+// Largest heightfield side, in cells: keeps a stray far-away vertex from asking for gigabytes.
+constexpr int kMaxGridCells = 4096;
+
+// Returns one line naming what is wrong, or nothing when the request can be built.
+std::optional<std::string> CheckNavSettings(const NavMeshBuildSettings& settings);
+std::optional<std::string> CheckNavGeometry(const NavGeometry& geometry);
+
+}  // namespace nw::nav

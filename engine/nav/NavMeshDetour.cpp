@@ -1,0 +1,204 @@
+#include "engine/nav/NavMeshDetour.h"
+
+#include "engine/nav/NavAreas.h"
+
+#include <DetourAlloc.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourStatus.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace nw::nav {
+
+namespace {
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+bool IsFinite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+void ToDetour(Vector3 v, float* out) {
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = v.z;
+}
+
+Vector3 FromDetour(const float* v) { return {v[0], v[1], v[2]}; }
+
+NavMeshHit Miss() {
+    NavMeshHit hit;
+    hit.position = {kInfinity, kInfinity, kInfinity};
+    hit.distance = kInfinity;
+    return hit;
+}
+
+// Keeps the polygon whose surface comes closest to a point, over every polygon a box query
+// touches. Detour's own nearest-poly search ranks by height above the polygon, not by distance.
+class NearestPointQuery final : public dtPolyQuery {
+public:
+    NearestPointQuery(const dtNavMeshQuery& query, const float* point, float maxDistanceSqr)
+        : query_(query), point_(point), bestDistanceSqr_(maxDistanceSqr) {}
+
+    void process(const dtMeshTile*, dtPoly** polys, dtPolyRef* refs, int count) override {
+        for (int i = 0; i < count; ++i) {
+            float closest[3];
+            if (dtStatusFailed(query_.closestPointOnPoly(refs[i], point_, closest, nullptr))) continue;
+            const float dx = closest[0] - point_[0], dy = closest[1] - point_[1], dz = closest[2] - point_[2];
+            const float distanceSqr = dx * dx + dy * dy + dz * dz;
+            if (distanceSqr <= bestDistanceSqr_) {
+                bestDistanceSqr_ = distanceSqr;
+                std::copy(closest, closest + 3, best_);
+                area_ = polys[i]->getArea();
+                found_ = true;
+            }
+        }
+    }
+
+    bool found() const { return found_; }
+    float distanceSqr() const { return bestDistanceSqr_; }
+    const float* point() const { return best_; }
+    unsigned char area() const { return area_; }
+
+private:
+    const dtNavMeshQuery& query_;
+    const float* point_;
+    float bestDistanceSqr_;
+    float best_[3] = {};
+    unsigned char area_ = 0;
+    bool found_ = false;
+};
+
+}  // namespace
+
+struct NavMeshDetour::Scratch {
+    dtQueryFilter filter;
+    std::array<dtPolyRef, kMaxPathPolys> polys;
+    std::array<float, kMaxCorners * 3> corners;
+};
+
+NavMeshDetour::NavMeshDetour() : scratch_(std::make_unique<Scratch>()) {}
+
+NavMeshDetour::~NavMeshDetour() {
+    dtFreeNavMeshQuery(query_);
+    dtFreeNavMesh(mesh_);
+}
+
+std::unique_ptr<NavMeshDetour> NavMeshDetour::Create(unsigned char* tileData, int tileDataSize,
+                                                     const NavMeshBuildSettings& settings, std::string* error) {
+    auto fail = [error](const char* message) {
+        if (error) *error = message;
+        return nullptr;
+    };
+    std::unique_ptr<NavMeshDetour> nav(new NavMeshDetour());
+    nav->mesh_ = dtAllocNavMesh();
+    if (!nav->mesh_) {
+        dtFree(tileData);
+        return fail("nav mesh build: out of memory for the Detour mesh");
+    }
+    // On success the mesh owns the tile data; on failure it is still ours to free.
+    if (dtStatusFailed(nav->mesh_->init(tileData, tileDataSize, DT_TILE_FREE_DATA))) {
+        dtFree(tileData);
+        return fail("nav mesh build: Detour refused the tile (too many polygons for one tile?)");
+    }
+    nav->query_ = dtAllocNavMeshQuery();
+    if (!nav->query_ || dtStatusFailed(nav->query_->init(nav->mesh_, kMaxSearchNodes)))
+        return fail("nav mesh build: out of memory for the Detour query");
+    nav->endpointExtents_[0] = settings.pathEndpointSearchRadius;
+    nav->endpointExtents_[1] = settings.pathEndpointSearchHeight;
+    nav->endpointExtents_[2] = settings.pathEndpointSearchRadius;
+    return nav;
+}
+
+int NavMeshDetour::PolygonCount() const {
+    const dtNavMesh& mesh = *mesh_;
+    const dtMeshTile* tile = mesh.getTile(0);
+    return tile && tile->header ? tile->header->polyCount : 0;
+}
+
+bool NavMeshDetour::CalculatePath(Vector3 source, Vector3 target, int areaMask, NavMeshPath& path) const {
+    path.ClearCorners();
+    const unsigned short include = IncludeFlagsForMask(areaMask);
+    if (include == 0 || !IsFinite(source) || !IsFinite(target)) return false;
+
+    dtQueryFilter& filter = scratch_->filter;
+    filter.setIncludeFlags(include);
+    filter.setExcludeFlags(0);
+
+    float start[3], end[3], startOnMesh[3], endOnMesh[3];
+    ToDetour(source, start);
+    ToDetour(target, end);
+    dtPolyRef startRef = 0, endRef = 0;
+    if (dtStatusFailed(query_->findNearestPoly(start, endpointExtents_, &filter, &startRef, startOnMesh)) ||
+        startRef == 0)
+        return false;
+    if (dtStatusFailed(query_->findNearestPoly(end, endpointExtents_, &filter, &endRef, endOnMesh)) || endRef == 0)
+        return false;
+
+    dtPolyRef* polys = scratch_->polys.data();
+    int polyCount = 0;
+    dtStatus status =
+        query_->findPath(startRef, endRef, startOnMesh, endOnMesh, &filter, polys, &polyCount, kMaxPathPolys);
+    if (dtStatusFailed(status) || polyCount == 0) return false;
+
+    // A search that ran out of nodes or buffer stops on another polygon; either way the walk ends
+    // at the point of the last polygon nearest to the target.
+    bool partial = dtStatusDetail(status, DT_PARTIAL_RESULT) || polys[polyCount - 1] != endRef;
+    if (partial) {
+        float nearest[3];
+        if (dtStatusFailed(query_->closestPointOnPoly(polys[polyCount - 1], endOnMesh, nearest, nullptr)))
+            return false;
+        std::copy(nearest, nearest + 3, endOnMesh);
+    }
+
+    float* corners = scratch_->corners.data();
+    int cornerCount = 0;
+    status = query_->findStraightPath(startOnMesh, endOnMesh, polys, polyCount, corners, nullptr, nullptr,
+                                      &cornerCount, kMaxCorners);
+    if (dtStatusFailed(status) || cornerCount == 0) return false;
+    if (dtStatusDetail(status, DT_BUFFER_TOO_SMALL)) partial = true;
+
+    path.corners.resize(static_cast<size_t>(cornerCount));
+    for (int i = 0; i < cornerCount; ++i) path.corners[static_cast<size_t>(i)] = FromDetour(corners + 3 * i);
+    path.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+    return true;
+}
+
+bool NavMeshDetour::SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance, int areaMask) const {
+    hit = Miss();
+    const unsigned short include = IncludeFlagsForMask(areaMask);
+    // Nothing lies within a negative (or NaN) distance.
+    if (include == 0 || !IsFinite(source) || !(maxDistance >= 0)) return false;
+
+    const dtMeshTile* tile = static_cast<const dtNavMesh&>(*mesh_).getTile(0);
+    if (!tile || !tile->header) return false;
+
+    // Clip the search box to the mesh bounds so an unbounded distance stays a finite box.
+    const float point[3] = {source.x, source.y, source.z};
+    float center[3], halfExtents[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        const float lo = std::max(point[axis] - maxDistance, tile->header->bmin[axis]);
+        const float hi = std::min(point[axis] + maxDistance, tile->header->bmax[axis]);
+        if (lo > hi) return false;
+        center[axis] = 0.5f * (lo + hi);
+        halfExtents[axis] = 0.5f * (hi - lo);
+    }
+
+    dtQueryFilter& filter = scratch_->filter;
+    filter.setIncludeFlags(include);
+    filter.setExcludeFlags(0);
+    NearestPointQuery nearest(*query_, point, maxDistance * maxDistance);
+    if (dtStatusFailed(query_->queryPolygons(center, halfExtents, &filter, &nearest)) || !nearest.found())
+        return false;
+
+    hit.position = FromDetour(nearest.point());
+    hit.normal = Vector3::Zero();
+    hit.distance = std::sqrt(nearest.distanceSqr());
+    hit.mask = PolyFlagsForArea(nearest.area());
+    hit.hit = true;
+    return true;
+}
+
+}  // namespace nw::nav

@@ -1,0 +1,47 @@
+#pragma once
+// The Detour side of the navigation mesh: one tile, one query object, fixed search buffers.
+#include "platform/Navigation.h"
+
+#include <memory>
+#include <string>
+
+class dtNavMesh;
+class dtNavMeshQuery;
+
+namespace nw::nav {
+
+class NavMeshDetour final : public NavMesh {
+public:
+    // Largest path corridor (polygons) and corner count one query returns; longer paths come back
+    // partial. Sized well past a level-sized mesh.
+    static constexpr int kMaxPathPolys = 1024;
+    static constexpr int kMaxCorners = 256;
+    static constexpr int kMaxSearchNodes = 4096;
+
+    // Takes ownership of tile data made by dtCreateNavMeshData, also on failure.
+    static std::unique_ptr<NavMeshDetour> Create(unsigned char* tileData, int tileDataSize,
+                                                 const NavMeshBuildSettings& settings, std::string* error);
+    ~NavMeshDetour() override;
+    NavMeshDetour(const NavMeshDetour&) = delete;
+    NavMeshDetour& operator=(const NavMeshDetour&) = delete;
+
+    bool CalculatePath(Vector3 source, Vector3 target, int areaMask, NavMeshPath& path) const override;
+    bool SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance, int areaMask) const override;
+
+    // Engine-side access to the Detour mesh, for tools and benchmarks.
+    const dtNavMesh& Raw() const { return *mesh_; }
+    int PolygonCount() const;
+
+private:
+    struct Scratch;
+    NavMeshDetour();
+
+    dtNavMesh* mesh_ = nullptr;
+    // Queries mutate the search state, so const queries go through these; main thread only
+    // (dtNavMeshQuery is not thread-safe).
+    dtNavMeshQuery* query_ = nullptr;
+    std::unique_ptr<Scratch> scratch_;
+    float endpointExtents_[3] = {};
+};
+
+}  // namespace nw::nav

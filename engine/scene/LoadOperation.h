@@ -1,0 +1,42 @@
+#pragma once
+// A background scene load. The worker reads and checks the file; the engine activates the scene
+// on the main thread at the end of a frame once activation is allowed.
+#include "platform/Scenes.h"
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+namespace nw {
+
+class LoadOperation final : public AsyncOperation {
+public:
+    LoadOperation(int buildIndex, std::string file) : buildIndex_(buildIndex), file_(std::move(file)) {}
+    ~LoadOperation() override {
+        if (worker_.joinable()) worker_.join();
+    }
+
+    float progress() const override { return done_ ? 1.0f : progress_.load(); }
+    bool isDone() const override { return done_; }
+    bool allowSceneActivation() const override { return allow_; }
+    void SetAllowSceneActivation(bool allow) override { allow_ = allow; }
+
+    int buildIndex() const { return buildIndex_; }
+    const std::string& file() const { return file_; }
+
+    // Engine side.
+    std::thread worker_;
+    std::atomic<float> progress_{0};
+    std::atomic<bool> checked_{false};  // the worker has finished (successfully or not)
+    bool ok_ = false;
+    std::string error_;
+    bool done_ = false;
+    bool failed_ = false;
+
+private:
+    int buildIndex_;
+    std::string file_;
+    bool allow_ = true;
+};
+
+}  // namespace nw

@@ -1,0 +1,101 @@
+#pragma once
+// Event lists: ordered calls authored in scene data (target object, Class.Operation, an optional
+// fixed argument), resolved when the scene loads, plus listeners added from code. An empty list
+// does nothing. EventList<float> passes its own value to calls that have no fixed argument.
+#include "platform/Class.h"
+#include "platform/Ref.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <typeindex>
+#include <vector>
+
+namespace nw {
+
+class Component;
+
+// One authored call, already resolved to a component and a bound operation.
+struct EventCall {
+    Ref<Component> target;
+    const ClassInfo* cls = nullptr;
+    const MethodInfo* method = nullptr;
+    std::function<void(void*)> fixed;  // set when the call carries its own argument
+    Json source;                       // as authored, for the console and copies
+};
+
+// Runs one authored call; dynamic is the list's own argument (or null).
+void InvokeEventCall(const EventCall& call, const void* dynamic);
+
+template <typename... Args>
+class EventList {
+    static_assert(sizeof...(Args) <= 1, "event lists pass at most one argument");
+
+public:
+    using Listener = std::function<void(Args...)>;
+
+    // Authored calls first, in order, then listeners in the order added.
+    void Invoke(Args... args) const {
+        for (const EventCall& call : calls_) {
+            if constexpr (sizeof...(Args) == 0) {
+                InvokeEventCall(call, nullptr);
+            } else {
+                InvokeWithArg(call, args...);
+            }
+        }
+        if (listeners_.empty()) return;
+        auto snapshot = listeners_;  // listeners may add or remove listeners while running
+        for (auto& l : snapshot) l.second(args...);
+    }
+
+    // Returns an id for RemoveListener.
+    int AddListener(Listener l) {
+        listeners_.emplace_back(++nextId_, std::move(l));
+        return nextId_;
+    }
+    void RemoveListener(int id) {
+        std::erase_if(listeners_, [id](const auto& p) { return p.first == id; });
+    }
+    void RemoveAllListeners() { listeners_.clear(); }
+
+    bool Empty() const { return calls_.empty() && listeners_.empty(); }
+    int CallCount() const { return static_cast<int>(calls_.size()); }
+    int ListenerCount() const { return static_cast<int>(listeners_.size()); }
+    const std::vector<EventCall>& calls() const { return calls_; }
+    std::vector<EventCall>& mutableCalls() { return calls_; }
+
+private:
+    template <typename A>
+    static void InvokeWithArg(const EventCall& call, const A& a) {
+        InvokeEventCall(call, &a);
+    }
+    std::vector<EventCall> calls_;
+    std::vector<std::pair<int, Listener>> listeners_;
+    int nextId_ = 0;
+};
+
+namespace detail {
+// Decodes and resolves an authored call list; argType is the list's own argument type or void.
+bool DecodeEventCalls(const Json& j, std::vector<EventCall>& out, std::type_index argType, ValueContext& ctx);
+Json EncodeEventCalls(const std::vector<EventCall>& calls, ValueContext& ctx);
+Json EventCallsSchema();
+}  // namespace detail
+
+template <typename... Args>
+struct Codec<EventList<Args...>> {
+    static std::type_index ArgType() {
+        if constexpr (sizeof...(Args) == 0) return typeid(void);
+        else return typeid(std::decay_t<std::tuple_element_t<0, std::tuple<Args...>>>);
+    }
+    static std::string TypeName() { return "event list"; }
+    static bool Decode(const Json& j, EventList<Args...>& out, ValueContext& ctx) {
+        return detail::DecodeEventCalls(j, out.mutableCalls(), ArgType(), ctx);
+    }
+    static Json Encode(const EventList<Args...>& v, ValueContext& ctx) {
+        return detail::EncodeEventCalls(v.calls(), ctx);
+    }
+    static Json Schema() { return detail::EventCallsSchema(); }
+};
+
+}  // namespace nw
