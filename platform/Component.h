@@ -106,6 +106,7 @@ private:
     bool hooksEnabled_ = false;  // OnEnable ran without a matching OnDisable
     bool destroyed_ = false;
     uint32_t routineCount_ = 0;
+    uint32_t firstRoutine_ = 0;  // head of this component's routines in the scheduler (0: none)
     uint32_t invokeCount_ = 0;
     int32_t listIndex_ = -1;  // slot in the engine's list of running behaviours
 };

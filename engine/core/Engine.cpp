@@ -14,7 +14,13 @@ Engine* g_current = nullptr;
 constexpr const char* kPersistentSceneName = "DontDestroyOnLoad";
 }  // namespace
 
+static std::vector<Engine::ServiceMaker>& StandardServiceMakers() {
+    static std::vector<Engine::ServiceMaker> makers;
+    return makers;
+}
+
 Engine& Engine::Current() { return *g_current; }
+void Engine::RegisterStandardService(ServiceMaker maker) { StandardServiceMakers().push_back(maker); }
 Engine* Engine::CurrentOrNull() { return g_current; }
 
 Engine::Engine(EngineOptions options)
@@ -26,6 +32,10 @@ Engine::Engine(EngineOptions options)
     clock_.Configure(options_.virtualClock, options_.fps);
     persistent_ = std::make_unique<Scene>(kPersistentSceneName, -1);
     scenes_.push_back(std::make_unique<Scene>("Untitled", -1));
+    for (ServiceMaker make : StandardServiceMakers()) {
+        ownedServices_.push_back(make(*this));
+        AddService(ownedServices_.back().get());
+    }
 }
 
 Engine::~Engine() {
@@ -69,14 +79,15 @@ void Engine::RemoveService(FrameService* service) { std::erase(services_, servic
 
 void Engine::RegisterBehaviour(Component* c) {
     if (!c->started_) QueueStart(c);
-    if (c->GetClass().hooks == 0) return;
+    const uint32_t hooks = c->GetClass().hooks;  // a component's class never changes
+    if (hooks == 0) return;
     c->listIndex_ = static_cast<int32_t>(behaviours_.size());
-    behaviours_.push_back(c);
+    behaviours_.push_back({c, hooks});
 }
 
 void Engine::UnregisterBehaviour(Component* c) {
     if (c->listIndex_ < 0) return;
-    behaviours_[static_cast<size_t>(c->listIndex_)] = nullptr;
+    behaviours_[static_cast<size_t>(c->listIndex_)] = {nullptr, 0};
     c->listIndex_ = -1;
     ++behaviourHoles_;
 }
@@ -106,8 +117,8 @@ template <typename F>
 void Engine::ForEachBehaviour(uint32_t hook, F&& call) {
     // Components added during the pass have not started and are skipped until next frame.
     for (size_t i = 0; i < behaviours_.size(); ++i) {
-        Component* c = behaviours_[i];
-        if (c && c->started_ && (c->GetClass().hooks & hook)) call(c);
+        const Behaviour b = behaviours_[i];  // a copy: the call may add to the list
+        if ((b.hooks & hook) && b.component && b.component->started_) call(b.component);
     }
 }
 
@@ -167,8 +178,8 @@ void Engine::EndOfFrame() {
     }
     DestroyQueued();
     if (behaviourHoles_ > behaviours_.size() / 4) {
-        std::erase(behaviours_, nullptr);
-        for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->listIndex_ = static_cast<int32_t>(i);
+        std::erase_if(behaviours_, [](const Behaviour& b) { return b.component == nullptr; });
+        for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i].component->listIndex_ = static_cast<int32_t>(i);
         behaviourHoles_ = 0;
     }
     if (prefs_) prefs_->EndFrame();

@@ -75,6 +75,15 @@ public:
     // Services.
     void AddService(FrameService* service) { services_.push_back(service); }
     void RemoveService(FrameService* service);
+    // Services every engine owns from construction (physics, ...). Their makers register at
+    // start-up, so the core includes none of their headers.
+    using ServiceMaker = std::unique_ptr<FrameService> (*)(Engine&);
+    static void RegisterStandardService(ServiceMaker maker);
+    template <typename T> T* FindService() const {
+        for (FrameService* s : services_)
+            if (auto* t = dynamic_cast<T*>(s)) return t;
+        return nullptr;
+    }
     PreferenceStore* prefs() const { return prefs_; }
     void SetPrefs(PreferenceStore* prefs);
 
@@ -108,9 +117,16 @@ private:
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> persistent_;
     std::vector<FrameService*> services_;
+    std::vector<std::unique_ptr<FrameService>> ownedServices_;
     PreferenceStore* prefs_ = nullptr;
 
-    std::vector<Component*> behaviours_;  // enabled components on active objects; null = removed
+    // Enabled components on active objects; null = removed. Each keeps its class's hook mask so a
+    // pass skips the ones without its hook without touching the component (no GetClass() call).
+    struct Behaviour {
+        Component* component;
+        uint32_t hooks;
+    };
+    std::vector<Behaviour> behaviours_;
     size_t behaviourHoles_ = 0;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<SceneObject>> destroyObjects_;

@@ -9,6 +9,7 @@ namespace nw {
 
 struct ComponentAccess {
     static uint32_t& routines(Component* c) { return c->routineCount_; }
+    static uint32_t& firstRoutine(Component* c) { return c->firstRoutine_; }
     static uint32_t& invokes(Component* c) { return c->invokeCount_; }
 };
 
@@ -73,7 +74,15 @@ RoutineHandle Scheduler::Start(Component* owner, Routine routine) {
     s.wait = detail::WaitKind::None;
     h.promise().slot = &s;
     ++liveRoutines_;
-    if (owner) ++ComponentAccess::routines(owner);
+    if (owner) {
+        ++ComponentAccess::routines(owner);
+        // Link at the head of the owner's list, so StopAll visits only its own routines.
+        uint32_t& head = ComponentAccess::firstRoutine(owner);
+        s.ownerPrev = 0;
+        s.ownerNext = head;
+        if (head) slots_[head].ownerPrev = index;
+        head = index;
+    }
     RoutineHandle handle{index, s.generation};
     Resume(index);  // runs to its first wait, as a started routine does
     return handle;
@@ -119,7 +128,13 @@ void Scheduler::Free(uint32_t index) {
     s.used = false;
     s.wait = detail::WaitKind::None;
     ++s.generation;
-    if (s.owner) --ComponentAccess::routines(s.owner);
+    if (s.owner) {
+        --ComponentAccess::routines(s.owner);
+        if (s.ownerPrev) slots_[s.ownerPrev].ownerNext = s.ownerNext;
+        else ComponentAccess::firstRoutine(s.owner) = s.ownerNext;
+        if (s.ownerNext) slots_[s.ownerNext].ownerPrev = s.ownerPrev;
+        s.ownerPrev = s.ownerNext = 0;
+    }
     s.owner = nullptr;
     --liveRoutines_;
     freeSlots_.push_back(index);
@@ -132,9 +147,13 @@ void Scheduler::Stop(RoutineHandle handle) {
 }
 
 void Scheduler::StopAll(Component* owner) {
-    if (ComponentAccess::routines(owner) == 0) return;
-    for (uint32_t i = 1; i < slots_.size() && ComponentAccess::routines(owner) > 0; ++i)
-        if (slots_[i].used && slots_[i].owner == owner) Free(i);
+    // Walk the owner's own list; a running routine only marks itself and stays linked until it
+    // suspends, so read the next link first.
+    for (uint32_t i = ComponentAccess::firstRoutine(owner); i != 0;) {
+        uint32_t next = slots_[i].ownerNext;
+        Free(i);
+        i = next;
+    }
 }
 
 void Scheduler::BeginFrame(double scaledTime, double realTime, int frame) {
@@ -145,9 +164,12 @@ void Scheduler::BeginFrame(double scaledTime, double realTime, int frame) {
 
 void Scheduler::ResumeRoutines() {
     // Routines parked while this pass runs wait for a later frame.
-    std::vector<std::pair<uint32_t, uint32_t>> pass;
+    // The lists take the spare buffers (a nested call would find them empty and allocate).
+    std::vector<std::pair<uint32_t, uint32_t>> pass = std::move(sparePass_);
+    pass.clear();
     pass.swap(waiting_);
-    std::vector<std::pair<uint32_t, uint32_t>> still;
+    std::vector<std::pair<uint32_t, uint32_t>> still = std::move(spareStill_);
+    still.clear();
     still.reserve(pass.size());
     for (auto [index, generation] : pass) {
         detail::RoutineSlot& s = slots_[index];
@@ -166,6 +188,10 @@ void Scheduler::ResumeRoutines() {
     // Keep park order: the ones still waiting first, then those parked during this pass.
     still.insert(still.end(), waiting_.begin(), waiting_.end());
     waiting_.swap(still);
+    pass.clear();
+    still.clear();
+    sparePass_ = std::move(pass);
+    spareStill_ = std::move(still);
 }
 
 InvokeHandle Scheduler::Invoke(Component* owner, std::function<void()> fn, std::string name, double delay,

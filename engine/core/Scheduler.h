@@ -20,6 +20,7 @@ struct RoutineSlot {
     bool running = false;
     bool stopRequested = false;
     Component* owner = nullptr;
+    uint32_t ownerPrev = 0, ownerNext = 0;  // the owner's routines, linked through their slots
     std::coroutine_handle<> root;     // owns the coroutine frame
     std::coroutine_handle<> current;  // innermost routine to resume
     WaitKind wait = WaitKind::None;
@@ -61,6 +62,9 @@ private:
     std::deque<detail::RoutineSlot> slots_;  // stable addresses: promises point here; slot 0 unused
     std::vector<uint32_t> freeSlots_;
     std::vector<std::pair<uint32_t, uint32_t>> waiting_;  // (slot, generation) in park order
+    // Buffers ResumeRoutines swaps with waiting_ and keeps for the next frame, so a steady frame
+    // allocates nothing.
+    std::vector<std::pair<uint32_t, uint32_t>> sparePass_, spareStill_;
     size_t liveRoutines_ = 0;
     double scaledNow_ = 0, realNow_ = 0;
     int frame_ = 0;

@@ -370,7 +370,7 @@ bool ContentLibrary::BuildObjects(const Document& doc, Scene& scene, Transform* 
                 if (cls->IsA(ClassOf<Transform>())) transformClass = cls;
             }
         SceneObject* obj = SceneAccess::CreateDetached(scene, o["name"].get<std::string>(), under, transformClass);
-        if (!under) madeRoots.push_back(obj);
+        if (under == parent) madeRoots.push_back(obj);  // a copy's root sits under `parent`
         obj->SetTag(o.value("tag", std::string("Untagged")));
         obj->SetLayer(o.value("layer", 0));
         SceneAccess::SetActiveSelfQuiet(*obj, o.value("active", true));
@@ -497,7 +497,11 @@ public:
             return true;
         }
         if (v.contains("slot")) {
-            out = Object::FromId({v["slot"][0].get<uint32_t>(), v["slot"][1].get<uint32_t>()});
+            // An event call names its target by object; the call wants that object's component.
+            Object* o = Object::FromId({v["slot"][0].get<uint32_t>(), v["slot"][1].get<uint32_t>()});
+            if (o && o->GetClass().kind == ClassKind::SceneObject && wanted.kind != ClassKind::SceneObject)
+                o = static_cast<SceneObject*>(o)->GetComponent(wanted);
+            out = o && o->IsA(wanted) ? o : nullptr;
             return true;
         }
         return true;

@@ -1,0 +1,173 @@
+// Scene load time for a level-sized scene: 5,000 objects in a hierarchy, each with a position and
+// one or two small components holding a few fields and a reference. Measured whole (check and
+// build, as a direct load does), the check pass alone on a fresh library, and the build alone.
+// The content folder is written under $TMPDIR (or /tmp) at start and removed at exit.
+#include "engine/core/Engine.h"
+#include "platform/Component.h"
+#include "platform/SceneObject.h"
+
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace fs = std::filesystem;
+
+class BenchMover : public nw::Component {
+    NW_COMPONENT(BenchMover, nw::Component)
+public:
+    float speed = 1;
+    int waypoints = 0;
+    std::string label;
+    nw::Ref<nw::SceneObject> target;
+    static void Bind(nw::ClassBuilder<BenchMover>& b) {
+        b.Field("speed", &BenchMover::speed)
+            .Field("waypoints", &BenchMover::waypoints)
+            .Field("label", &BenchMover::label)
+            .Field("target", &BenchMover::target);
+    }
+};
+NW_REGISTER(BenchMover)
+
+class BenchLamp : public nw::Component {
+    NW_COMPONENT(BenchLamp, nw::Component)
+public:
+    nw::Vector3 offset{};
+    bool lit = false;
+    nw::Ref<BenchMover> partner;
+    static void Bind(nw::ClassBuilder<BenchLamp>& b) {
+        b.Field("offset", &BenchLamp::offset).Field("lit", &BenchLamp::lit).Field("partner", &BenchLamp::partner);
+    }
+};
+NW_REGISTER(BenchLamp)
+
+namespace {
+
+constexpr int kObjects = 5000;
+constexpr const char* kSceneFile = "scenes/Big.json";
+
+std::string IdOf(int i) { return "o" + std::to_string(i); }
+
+// Object i hangs under object (i - 1) / 4: a four-way tree about seven levels deep.
+nw::Json MakeObject(int i) {
+    nw::Json mover = {{"class", "BenchMover"},
+                      {"fields",
+                       {{"speed", 1.5 + i % 7},
+                        {"waypoints", i % 5},
+                        {"label", "patrol-" + std::to_string(i % 13)},
+                        {"target", i == 0 ? nw::Json(nullptr) : nw::Json{{"ref", IdOf((i - 1) / 4)}}}}}};
+    nw::Json components = nw::Json::array({mover});
+    if (i % 2 == 1)
+        components.push_back({{"class", "BenchLamp"},
+                              {"fields",
+                               {{"offset", {0, 1.25, 0.5}},
+                                {"lit", i % 3 == 0},
+                                {"partner", {{"ref", IdOf(i / 2)}}}}}});
+    nw::Json o = {{"id", IdOf(i)},
+                  {"name", "Node" + std::to_string(i)},
+                  {"position", {i % 50, (i / 50) % 4, i / 200}},
+                  {"components", components}};
+    nw::Json children = nw::Json::array();
+    for (int c = 4 * i + 1; c <= 4 * i + 4 && c < kObjects; ++c) children.push_back(MakeObject(c));
+    if (!children.empty()) o["children"] = std::move(children);
+    return o;
+}
+
+class ContentFolder {
+public:
+    ContentFolder() {
+        std::string pattern = (fs::temp_directory_path() / "nw-bench-load-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+        dir_ = pattern;
+        fs::create_directories(dir_ / "scenes");
+        Write("scenes.json", {{"start", "Big"}, {"scenes", {{{"name", "Big"}, {"file", kSceneFile}}}}});
+        Write(kSceneFile, {{"objects", nw::Json::array({MakeObject(0)})}});
+    }
+    ~ContentFolder() {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    const fs::path& dir() const { return dir_; }
+
+private:
+    void Write(const std::string& file, const nw::Json& j) {
+        std::ofstream out(dir_ / file, std::ios::binary);
+        out << j.dump();
+    }
+    fs::path dir_;
+};
+
+const ContentFolder& Content() {
+    static ContentFolder folder;
+    return folder;
+}
+
+// A fresh engine with the scene list read, as at start-up.
+void FreshEngine(std::optional<nw::Engine>& engine, benchmark::State& state) {
+    engine.reset();  // the old one first: engines nest as the current one
+    engine.emplace(nw::EngineOptions{.contentDir = Content().dir()});
+    nw::LoadError e;
+    if (!engine->content().LoadSceneList(&e)) state.SkipWithError(e.ToString().c_str());
+}
+
+void CheckLoaded(benchmark::State& state, nw::Engine& engine) {
+    if (engine.ActiveScene().objectCount() != kObjects) state.SkipWithError("the scene did not load whole");
+}
+
+// A direct load as the game does it: check, then build and activate.
+void BM_LoadSceneNow(benchmark::State& state) {
+    std::optional<nw::Engine> engine;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreshEngine(engine, state);
+        state.ResumeTiming();
+        std::string error;
+        if (!engine->LoadSceneNow(0, &error)) state.SkipWithError(error.c_str());
+    }
+    CheckLoaded(state, *engine);
+    engine.reset();  // after the timed loop: tearing the scene down is not part of the load
+    state.SetItemsProcessed(state.iterations() * kObjects);
+}
+BENCHMARK(BM_LoadSceneNow)->Unit(benchmark::kMillisecond);
+
+// The check pass alone (read, parse, validate), as a background load runs it.
+void BM_CheckScene(benchmark::State& state) {
+    std::optional<nw::ContentLibrary> library;
+    for (auto _ : state) {
+        state.PauseTiming();
+        library.reset();  // the parsed document's teardown is not part of the check
+        library.emplace(Content().dir());
+        state.ResumeTiming();
+        nw::LoadError e;
+        if (!library->Check(kSceneFile, &e)) state.SkipWithError(e.ToString().c_str());
+    }
+    state.SetItemsProcessed(state.iterations() * kObjects);
+}
+BENCHMARK(BM_CheckScene)->Unit(benchmark::kMillisecond);
+
+// The build pass alone: the file was checked beforehand, as after a background load.
+void BM_BuildScene(benchmark::State& state) {
+    std::optional<nw::Engine> engine;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FreshEngine(engine, state);
+        nw::LoadError e;
+        if (!engine->content().Check(kSceneFile, &e)) state.SkipWithError(e.ToString().c_str());
+        state.ResumeTiming();
+        std::string error;
+        if (!engine->LoadSceneNow(0, &error)) state.SkipWithError(error.c_str());
+    }
+    CheckLoaded(state, *engine);
+    engine.reset();
+    state.SetItemsProcessed(state.iterations() * kObjects);
+}
+BENCHMARK(BM_BuildScene)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

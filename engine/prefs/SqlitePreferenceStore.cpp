@@ -1,0 +1,512 @@
+#include "engine/prefs/SqlitePreferenceStore.h"
+
+#include "platform/Log.h"
+
+#include <sqlite3.h>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <condition_variable>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace nw {
+namespace {
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs(name TEXT PRIMARY KEY, "
+    "kind TEXT NOT NULL CHECK (kind IN ('int','float','string')), value)";
+
+// Another process holding the file briefly (a backup, the sqlite3 shell) should not fail a commit.
+constexpr int kBusyTimeoutMs = 2000;
+
+struct DbCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Db = std::unique_ptr<sqlite3, DbCloser>;
+
+struct StmtFinalizer {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+// Any failure while opening: what went wrong, in words for the log.
+struct OpenFailure : std::runtime_error {
+    OpenFailure(int code_, const std::string& what) : std::runtime_error(what), code(code_) {}
+    int code;
+};
+
+[[noreturn]] void FailWith(sqlite3* db, int rc) {
+    throw OpenFailure(rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+}
+
+Stmt Prepare(sqlite3* db, const char* sql) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    Stmt stmt(raw);
+    if (rc != SQLITE_OK) FailWith(db, rc);
+    return stmt;
+}
+
+// Steps once; true when a row came back.
+bool StepRow(sqlite3* db, sqlite3_stmt* stmt) {
+    int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    FailWith(db, rc);
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int col) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, col))) : std::string();
+}
+
+const char* KindText(PrefKind kind) {
+    switch (kind) {
+        case PrefKind::Int: return "int";
+        case PrefKind::Float: return "float";
+        case PrefKind::String: return "string";
+    }
+    return "int";
+}
+
+// One stored row as a value; nullopt (with why) when the row cannot be a preference.
+// Names are quoted with escapes: a hand-edited name may hold a line break.
+std::optional<PrefValue> ReadRow(sqlite3_stmt* stmt, const std::string& name, std::string& why) {
+    const std::string kind = ColumnText(stmt, 1);
+    const int type = sqlite3_column_type(stmt, 2);
+    if (kind == "int") {
+        sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
+        if (type == SQLITE_INTEGER && v >= INT_MIN && v <= INT_MAX) return PrefValue::Int(static_cast<int>(v));
+        why = fmt::format("entry {:?} of kind int holds no 32-bit integer", name);
+    } else if (kind == "float") {
+        // SQLite keeps a NaN as NULL, so NULL reads back as the NaN that was written.
+        if (type == SQLITE_NULL) return PrefValue::Float(NAN);
+        double v = sqlite3_column_double(stmt, 2);
+        if ((type == SQLITE_FLOAT || type == SQLITE_INTEGER) && !(std::isfinite(v) && std::fabs(v) > FLT_MAX))
+            return PrefValue::Float(static_cast<float>(v));
+        why = fmt::format("entry {:?} of kind float holds no 32-bit float", name);
+    } else if (kind == "string") {
+        if (type == SQLITE_TEXT) return PrefValue::String(ColumnText(stmt, 2));
+        why = fmt::format("entry {:?} of kind string holds no text", name);
+    } else {
+        why = fmt::format("entry {:?} has the unknown kind {:?}", name, kind);
+    }
+    return std::nullopt;
+}
+
+// Checks that an existing prefs table has the columns the store writes.
+void CheckColumns(sqlite3* db) {
+    Stmt info = Prepare(db, "PRAGMA table_info(prefs)");
+    std::vector<std::string> columns;
+    bool shapeOk = true;
+    while (StepRow(db, info.get())) {
+        std::string column = ColumnText(info.get(), 1);
+        std::string type = ColumnText(info.get(), 2);
+        bool pk = sqlite3_column_int(info.get(), 5) != 0;
+        if (column == "name") shapeOk = shapeOk && pk && sqlite3_stricmp(type.c_str(), "TEXT") == 0;
+        else shapeOk = shapeOk && !pk;
+        columns.push_back(std::move(column));
+    }
+    std::sort(columns.begin(), columns.end());
+    if (!shapeOk || columns != std::vector<std::string>{"kind", "name", "value"})
+        throw OpenFailure(SQLITE_CORRUPT,
+                          "table prefs is not (name TEXT PRIMARY KEY, kind TEXT, value)");
+}
+
+// SQLite would "recover" the WAL and shared-memory siblings of a file that is no database at
+// all; checking the header first leaves such a file and its siblings exactly as they were found.
+void CheckHeader(const fs::path& file) {
+    static constexpr char kMagic[] = "SQLite format 3";  // with its terminating zero: 16 bytes
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec) || fs::file_size(file, ec) == 0) return;
+    std::ifstream in(file, std::ios::binary);
+    char header[sizeof kMagic] = {};
+    in.read(header, sizeof header);
+    if (in && std::equal(header, header + sizeof header, kMagic)) return;
+    throw OpenFailure(SQLITE_NOTADB, in || in.eof() ? "file is not a database" : "file cannot be read");
+}
+
+// Opens the file, loads every row and switches to WAL mode, creating the table if it is
+// missing. Everything is read and checked before anything is written, so a damaged file is
+// moved aside as it was found.
+Db OpenAndLoad(const fs::path& file, PrefMap& values) {
+    CheckHeader(file);
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Db db(raw);
+    if (rc != SQLITE_OK) FailWith(db.get(), rc);
+    sqlite3_extended_result_codes(db.get(), 1);
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+
+    Stmt check = Prepare(db.get(), "PRAGMA quick_check(1)");
+    if (StepRow(db.get(), check.get())) {
+        std::string verdict = ColumnText(check.get(), 0);
+        std::replace(verdict.begin(), verdict.end(), '\n', ' ');  // the log gets one line
+        if (verdict != "ok") throw OpenFailure(SQLITE_CORRUPT, "integrity check: " + verdict);
+    }
+    check.reset();
+
+    Stmt kind = Prepare(db.get(), "SELECT type FROM sqlite_master WHERE name = 'prefs'");
+    const bool haveTable = StepRow(db.get(), kind.get());
+    if (haveTable) {
+        std::string type = ColumnText(kind.get(), 0);
+        if (type != "table") throw OpenFailure(SQLITE_CORRUPT, "prefs is a " + type + ", not a table");
+        kind.reset();
+        CheckColumns(db.get());
+
+        Stmt rows = Prepare(db.get(), "SELECT name, kind, value FROM prefs");
+        while (StepRow(db.get(), rows.get())) {
+            if (sqlite3_column_type(rows.get(), 0) != SQLITE_TEXT)
+                throw OpenFailure(SQLITE_CORRUPT, "an entry has no name");
+            std::string name = ColumnText(rows.get(), 0);
+            std::string why;
+            std::optional<PrefValue> value = ReadRow(rows.get(), name, why);
+            if (!value) throw OpenFailure(SQLITE_CORRUPT, why);
+            values.insert_or_assign(std::move(name), std::move(*value));
+        }
+    }
+    kind.reset();
+
+    Stmt mode = Prepare(db.get(), "PRAGMA journal_mode=WAL");
+    if (!StepRow(db.get(), mode.get()) || ColumnText(mode.get(), 0) != "wal")
+        throw OpenFailure(SQLITE_ERROR, "it cannot be switched to WAL mode");
+    mode.reset();
+    // NORMAL in WAL mode: a commit is complete once its pages are written to the WAL file, so it
+    // survives the process being killed at any moment (the kernel holds the data); only a power
+    // loss or OS crash may roll back the last frames, and the file stays consistent even then.
+    // FULL would add an fsync per committed frame, costly on phone flash, for that case alone.
+    // Closing the store checkpoints, which syncs WAL and database.
+    Stmt sync = Prepare(db.get(), "PRAGMA synchronous=NORMAL");
+    StepRow(db.get(), sync.get());
+    sync.reset();
+
+    if (!haveTable) {
+        Stmt create = Prepare(db.get(), kCreateTable);
+        StepRow(db.get(), create.get());
+    }
+    return db;
+}
+
+std::string TimeStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+// Moves the file and its WAL, shared-memory and journal siblings to one free ".damaged-" name,
+// so the moved copy still opens with its last commits, and no stale journal is replayed into
+// the new file. Returns the new name of the file, or nullopt with why it could not be moved.
+std::optional<fs::path> MoveAside(const fs::path& file, std::string& why) {
+    static constexpr const char* kSiblings[] = {"-wal", "-shm", "-journal"};
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+        why = "it is not a regular file";
+        return std::nullopt;
+    }
+    const std::string base = file.string() + ".damaged-" + TimeStamp();
+    fs::path aside;
+    for (int n = 0;; ++n) {
+        aside = n == 0 ? base : base + "-" + std::to_string(n);
+        bool taken = fs::exists(aside, ec);
+        for (const char* s : kSiblings) taken = taken || fs::exists(aside.string() + s, ec);
+        if (!taken) break;
+    }
+    fs::rename(file, aside, ec);
+    if (ec) {
+        why = ec.message();
+        return std::nullopt;
+    }
+    for (const char* s : kSiblings) {
+        fs::path sibling = file.string() + s;
+        if (fs::exists(sibling, ec)) fs::rename(sibling, aside.string() + s, ec);
+    }
+    return aside;
+}
+
+// Everything a commit runs, prepared once at open.
+struct WriteStatements {
+    Stmt begin, commit, rollback, clear, upsert;
+};
+
+WriteStatements PrepareWrites(sqlite3* db) {
+    return {Prepare(db, "BEGIN IMMEDIATE"), Prepare(db, "COMMIT"), Prepare(db, "ROLLBACK"),
+            Prepare(db, "DELETE FROM prefs"),
+            Prepare(db, "INSERT INTO prefs(name, kind, value) VALUES(?1, ?2, ?3) "
+                        "ON CONFLICT(name) DO UPDATE SET kind = excluded.kind, value = excluded.value")};
+}
+
+bool IsLockedOut(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+}  // namespace
+
+// Owns the connection after open and commits the batches handed to it, one transaction each.
+// Batches handed over while a commit is running are joined into the next transaction, so a
+// slow disk costs a few larger transactions instead of a growing queue; every frame still
+// lands whole or not at all.
+class SqlitePreferenceStore::Writer {
+public:
+    Writer(Db db, WriteStatements statements, std::string fileName)
+        : db_(std::move(db)), st_(std::move(statements)), fileName_(std::move(fileName)) {
+        thread_ = std::thread([this] { Run(); });
+    }
+
+    ~Writer() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+
+    void Hand(PrefBatch batch) {
+        std::vector<PrefBatch> spent;
+        {
+            std::lock_guard lock(mutex_);
+            queued_.Merge(std::move(batch));
+            ++requested_;
+            spent.swap(spent_);
+        }
+        wake_.notify_one();
+    }
+
+    // Waits until everything handed over has been committed, retrying a failed batch once more.
+    void WaitCommitted() {
+        std::vector<PrefBatch> spent;
+        std::unique_lock lock(mutex_);
+        const uint64_t target = ++requested_;
+        wake_.notify_one();
+        done_.wait(lock, [&] { return completed_ >= target; });
+        spent.swap(spent_);
+        lock.unlock();
+    }
+
+    bool HasReports() const { return hasReports_.load(std::memory_order_acquire); }
+
+    std::vector<std::pair<LogLevel, std::string>> TakeReports() {
+        std::lock_guard lock(mutex_);
+        hasReports_.store(false, std::memory_order_release);
+        return std::exchange(reports_, {});
+    }
+
+private:
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stop_ || completed_ < requested_; });
+            if (completed_ == requested_) return;  // stopping with nothing left
+            const uint64_t upTo = requested_;
+            PrefBatch batch = std::exchange(queued_, PrefBatch{});
+            lock.unlock();
+
+            // A batch that failed before goes first, so nothing it held is lost.
+            held_.Merge(std::move(batch));
+            const bool committed = !held_.Empty() && CommitHeld();
+
+            lock.lock();
+            if (committed) spent_.push_back(std::exchange(held_, PrefBatch{}));
+            completed_ = upTo;
+            done_.notify_all();
+        }
+    }
+
+    bool CommitHeld() {
+        std::string error;
+        if (CommitBatch(held_, error)) {
+            if (failing_) Report(LogLevel::Info, fmt::format("Preferences are saved to '{}' again.", fileName_));
+            failing_ = false;
+            return true;
+        }
+        if (!failing_) {
+            // Once per run of failures: a full disk would otherwise log every frame.
+            failing_ = true;
+            Report(LogLevel::Error,
+                   fmt::format("Could not save preferences to '{}': {}. The values are kept and saving is "
+                               "retried with the next change.",
+                               fileName_, error));
+        }
+        return false;
+    }
+
+    void Report(LogLevel level, std::string message) {
+        std::lock_guard lock(mutex_);
+        reports_.emplace_back(level, std::move(message));
+        hasReports_.store(true, std::memory_order_release);
+    }
+
+    bool Step(sqlite3_stmt* stmt, std::string& error) {
+        int rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
+        error = sqlite3_errmsg(db_.get());
+        return false;
+    }
+
+    bool Write(const std::string& name, const PrefValue& value, std::string& error) {
+        sqlite3_stmt* s = st_.upsert.get();
+        sqlite3_bind_text64(s, 1, name.data(), name.size(), SQLITE_STATIC, SQLITE_UTF8);
+        sqlite3_bind_text(s, 2, KindText(value.kind), -1, SQLITE_STATIC);
+        switch (value.kind) {
+            case PrefKind::Int: sqlite3_bind_int(s, 3, value.i); break;
+            case PrefKind::Float: sqlite3_bind_double(s, 3, value.f); break;
+            case PrefKind::String:
+                sqlite3_bind_text64(s, 3, value.s.data(), value.s.size(), SQLITE_STATIC, SQLITE_UTF8);
+                break;
+        }
+        bool ok = Step(s, error);
+        sqlite3_clear_bindings(s);
+        return ok;
+    }
+
+    bool CommitBatch(const PrefBatch& batch, std::string& error) {
+        bool ok = Step(st_.begin.get(), error);
+        if (ok && batch.deleteAll) ok = Step(st_.clear.get(), error);
+        for (auto it = batch.writes.begin(); ok && it != batch.writes.end(); ++it)
+            ok = Write(it->first, it->second, error);
+        if (ok) ok = Step(st_.commit.get(), error);
+        if (!ok && !sqlite3_get_autocommit(db_.get())) {
+            std::string ignored;
+            Step(st_.rollback.get(), ignored);
+        }
+        return ok;
+    }
+
+    // Declared first so the statements are finalized before the connection closes.
+    Db db_;
+    WriteStatements st_;
+    std::string fileName_;
+
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    PrefBatch queued_;
+    // Committed batches go back to the main thread to be freed there: memory freed on another
+    // thread than the one that allocated it makes the main thread's next writes markedly slower.
+    std::vector<PrefBatch> spent_;
+    uint64_t requested_ = 0, completed_ = 0;
+    bool stop_ = false;
+    std::vector<std::pair<LogLevel, std::string>> reports_;
+    std::atomic<bool> hasReports_{false};
+
+    // Writer thread only.
+    PrefBatch held_;
+    bool failing_ = false;
+
+    std::thread thread_;
+};
+
+SqlitePreferenceStore::SqlitePreferenceStore(fs::path file) : file_(std::move(file)) {
+    const std::string name = file_.string();
+    std::error_code ec;
+    if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
+    const bool existed = fs::exists(file_, ec);
+
+    PrefMap values;
+    Db db;
+    WriteStatements statements;
+    try {
+        db = OpenAndLoad(file_, values);
+        statements = PrepareWrites(db.get());
+    } catch (const OpenFailure& failure) {
+        statements = {};
+        db.reset();
+        values.clear();
+        if (IsLockedOut(failure.code)) {
+            Log::Error("Preferences file '{}' is locked by another process ({}); preferences will not be "
+                       "saved this run.", name, failure.what());
+        } else if (!existed) {
+            Log::Error("Could not create preferences file '{}' ({}); preferences will not be saved this run.",
+                       name, failure.what());
+        } else {
+            std::string why;
+            std::optional<fs::path> aside = MoveAside(file_, why);
+            if (!aside) {
+                Log::Error("Preferences file '{}' is damaged ({}) and could not be moved aside ({}); "
+                           "preferences will not be saved this run.", name, failure.what(), why);
+            } else {
+                try {
+                    db = OpenAndLoad(file_, values);
+                    statements = PrepareWrites(db.get());
+                    Log::Error("Preferences file '{}' is damaged ({}); moved it aside to '{}' and started with "
+                               "empty preferences.", name, failure.what(), aside->string());
+                } catch (const OpenFailure& again) {
+                    statements = {};
+                    db.reset();
+                    values.clear();
+                    Log::Error("Preferences file '{}' is damaged ({}); moved it aside to '{}', but a new file "
+                               "could not be created ({}); preferences will not be saved this run.",
+                               name, failure.what(), aside->string(), again.what());
+                }
+            }
+        }
+    }
+    ResetValues(std::move(values));
+    if (db) writer_ = std::make_unique<Writer>(std::move(db), std::move(statements), name);
+}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+    Flush();
+    writer_.reset();
+}
+
+void SqlitePreferenceStore::Commit(PrefBatch batch) {
+    if (!writer_) return;
+    if (!batch.Empty()) writer_->Hand(std::move(batch));
+    if (writer_->HasReports()) LogWriterReports();
+}
+
+void SqlitePreferenceStore::WaitDurable() {
+    if (!writer_) return;
+    writer_->WaitCommitted();
+    LogWriterReports();
+}
+
+void SqlitePreferenceStore::LogWriterReports() {
+    for (auto& [level, message] : writer_->TakeReports()) Log::Write(level, message);
+}
+
+fs::path DefaultPrefsPath() {
+    fs::path base;
+    // Relative values are to be ignored, as the XDG base directory rules say.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        fs::path homeDir;
+        if (home && *home) {
+            homeDir = home;
+        } else {
+            passwd entry{};
+            passwd* found = nullptr;
+            char buffer[4096];
+            if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found) homeDir = found->pw_dir;
+        }
+        base = homeDir / ".local" / "share";
+    }
+    fs::path dir = base / "nightward";
+    std::error_code ec;
+    fs::create_directories(dir, ec);  // a failure shows up, with one log line, when the store opens
+    return dir / "prefs.sqlite3";
+}
+
+}  // namespace nw

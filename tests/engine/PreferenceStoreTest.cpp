@@ -1,0 +1,591 @@
+#include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/prefs/SqlitePreferenceStore.h"
+#include "platform/Log.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <random>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace nw {
+namespace {
+
+// A fresh folder for one test, removed afterwards.
+class ScratchDir {
+public:
+    ScratchDir() {
+        std::string pattern = (fs::path(testing::TempDir()) / "nw-prefs-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed for " << pattern;
+        path_ = pattern;
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const fs::path& path() const { return path_; }
+    fs::path operator/(const char* name) const { return path_ / name; }
+
+private:
+    fs::path path_;
+};
+
+// Collects what the log writes (to stdout or stderr) while it is alive.
+class LogCapture {
+public:
+    LogCapture() {
+        Log::SetEnabled(true);
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+    }
+    ~LogCapture() { Stop(); }
+    const std::string& Stop() {
+        if (!stopped_) {
+            text_ = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+            stopped_ = true;
+        }
+        return text_;
+    }
+    int LinesWith(const std::string& needle) {
+        Stop();
+        int count = 0;
+        size_t start = 0;
+        while (start < text_.size()) {
+            size_t end = text_.find('\n', start);
+            if (end == std::string::npos) end = text_.size();
+            if (std::string_view(text_).substr(start, end - start).find(needle) != std::string_view::npos) ++count;
+            start = end + 1;
+        }
+        return count;
+    }
+
+private:
+    bool stopped_ = false;
+    std::string text_;
+};
+
+// A plain sqlite3 connection, as a player inspecting the file would have.
+class RawDb {
+public:
+    explicit RawDb(const fs::path& file) {
+        if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) ADD_FAILURE() << sqlite3_errmsg(db_);
+        sqlite3_busy_timeout(db_, 2000);
+    }
+    ~RawDb() { sqlite3_close(db_); }
+    // Runs fixed test SQL; returns false (and the message) on failure.
+    bool Exec(const char* sql, std::string* error = nullptr) {
+        char* message = nullptr;
+        int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
+        if (rc != SQLITE_OK && error) *error = message ? message : "";
+        sqlite3_free(message);
+        return rc == SQLITE_OK;
+    }
+    // Every row of a query, each column as text ("NULL" for null).
+    std::vector<std::vector<std::string>> Rows(const char* sql) {
+        std::vector<std::vector<std::string>> rows;
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+            ADD_FAILURE() << sqlite3_errmsg(db_) << " in " << sql;
+            return rows;
+        }
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            std::vector<std::string> row;
+            for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+                row.push_back(text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, c))) : "NULL");
+            }
+            rows.push_back(std::move(row));
+        }
+        sqlite3_finalize(stmt);
+        return rows;
+    }
+    sqlite3* get() const { return db_; }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// "prefs.sqlite3.damaged-YYYYMMDD-HHMMSS", optionally followed by "-N".
+bool IsDamagedCopyName(const std::string& name) {
+    const std::string prefix = "prefs.sqlite3.damaged-";
+    if (name.compare(0, prefix.size(), prefix) != 0) return false;
+    const std::string rest = name.substr(prefix.size());
+    auto digits = [&](size_t from, size_t count) {
+        if (from + count > rest.size()) return false;
+        return std::all_of(rest.begin() + from, rest.begin() + from + count, [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(0, 8) || rest.size() < 15 || rest[8] != '-' || !digits(9, 6)) return false;
+    if (rest.size() == 15) return true;
+    return rest[15] == '-' && rest.size() > 16 && digits(16, rest.size() - 16);
+}
+
+std::vector<fs::path> DamagedCopies(const fs::path& dir) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (IsDamagedCopyName(entry.path().filename().string())) found.push_back(entry.path());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+void WriteFile(const fs::path& file, std::string_view bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// ---------------------------------------------------------------------------------------------
+// What every store does, in memory or on disk.
+
+struct StoreMaker {
+    const char* name;
+    std::function<std::unique_ptr<PreferenceStore>(const fs::path& dir)> make;
+};
+
+class StoreBehaviour : public testing::TestWithParam<StoreMaker> {
+protected:
+    std::unique_ptr<PreferenceStore> Make() { return GetParam().make(dir_.path()); }
+    ScratchDir dir_;
+};
+
+TEST_P(StoreBehaviour, KindsDefaultsAndExistence) {
+    auto store = Make();
+    store->SetInt("i", 7);
+    store->SetFloat("f", 1.5f);
+    store->SetString("s", "text");
+    store->EndFrame();
+
+    EXPECT_EQ(store->GetInt("i"), 7);
+    EXPECT_EQ(store->GetFloat("f"), 1.5f);
+    EXPECT_EQ(store->GetString("s"), "text");
+    for (const char* name : {"i", "f", "s"}) EXPECT_TRUE(store->HasKey(name)) << name;
+
+    // A read of another kind, or of a missing entry, gives the default.
+    EXPECT_EQ(store->GetInt("f", -3), -3);
+    EXPECT_EQ(store->GetInt("s", -3), -3);
+    EXPECT_EQ(store->GetFloat("i", 2.5f), 2.5f);
+    EXPECT_EQ(store->GetString("i", "dflt"), "dflt");
+    EXPECT_EQ(store->GetInt("missing"), 0);
+    EXPECT_EQ(store->GetFloat("missing"), 0.0f);
+    EXPECT_EQ(store->GetString("missing"), "");
+    EXPECT_FALSE(store->HasKey("missing"));
+    EXPECT_FALSE(store->HasKey("I"));  // names are case-sensitive
+    EXPECT_FALSE(store->Find("missing"));
+
+    // One entry per name: writing another kind replaces it.
+    store->SetString("i", "now text");
+    EXPECT_EQ(store->GetInt("i", -1), -1);
+    EXPECT_EQ(store->Find("i"), PrefValue::String("now text"));
+
+    auto entries = store->Entries();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].first, "f");
+    EXPECT_EQ(entries[1].first, "i");
+    EXPECT_EQ(entries[2].first, "s");
+}
+
+TEST_P(StoreBehaviour, DeleteAllEmptiesEverythingAndLaterWritesStay) {
+    auto store = Make();
+    store->SetInt("a", 1);
+    store->SetString("b", "x");
+    store->EndFrame();
+    store->SetInt("c", 3);
+    store->DeleteAll();
+    EXPECT_TRUE(store->Entries().empty());
+    EXPECT_EQ(store->GetInt("a", 9), 9);
+    store->SetFloat("d", 4.0f);
+    store->Flush();
+    ASSERT_EQ(store->Entries().size(), 1u);
+    EXPECT_EQ(store->GetFloat("d"), 4.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, StoreBehaviour,
+    testing::Values(StoreMaker{"Memory", [](const fs::path&) { return std::make_unique<MemoryPreferenceStore>(); }},
+                    StoreMaker{"Sqlite",
+                               [](const fs::path& dir) {
+                                   return std::make_unique<SqlitePreferenceStore>(dir / "prefs.sqlite3");
+                               }}),
+    [](const testing::TestParamInfo<StoreMaker>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// The SQLite file.
+
+class SqliteStore : public testing::Test {
+protected:
+    ScratchDir dir_;
+    fs::path file_ = dir_ / "prefs.sqlite3";
+};
+
+TEST_F(SqliteStore, FileShowsEachEntryWithItsKindAndStorageClass) {
+    {
+        SqlitePreferenceStore store(file_);
+        EXPECT_TRUE(store.IsPersistent());
+        store.SetInt("difficultyLevel", 4);
+        store.SetInt("min", INT_MIN);
+        store.SetFloat("music", 0.1f);
+        store.SetString("name", "Nacht \xC3\xBC");
+        store.Flush();
+
+        RawDb raw(file_);
+        EXPECT_EQ(raw.Rows("SELECT name, kind, typeof(value), iif(kind = 'float', '', value) FROM prefs "
+                           "ORDER BY name"),
+                  (Rows{{"difficultyLevel", "int", "integer", "4"},
+                        {"min", "int", "integer", "-2147483648"},
+                        {"music", "float", "real", ""},
+                        {"name", "string", "text", "Nacht \xC3\xBC"}}));
+        EXPECT_EQ(raw.Rows("PRAGMA journal_mode"), (Rows{{"wal"}}));
+        // The table is the documented one: name is the key and kind is checked.
+        EXPECT_EQ(raw.Rows("SELECT name, type, pk FROM pragma_table_info('prefs') ORDER BY cid"),
+                  (Rows{{"name", "TEXT", "1"}, {"kind", "TEXT", "0"}, {"value", "", "0"}}));
+        EXPECT_FALSE(raw.Exec("INSERT INTO prefs VALUES('x', 'bool', 1)"));
+    }
+    // The float is the exact bits written.
+    RawDb raw(file_);
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(raw.get(), "SELECT value FROM prefs WHERE name = 'music'", -1, &stmt, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_double(stmt, 0), static_cast<double>(0.1f));
+    sqlite3_finalize(stmt);
+}
+
+TEST_F(SqliteStore, ReopenGivesBackEveryValueExactly) {
+    const std::string withNul("a\0b", 3);
+    {
+        SqlitePreferenceStore store(file_);
+        store.SetInt("max", INT_MAX);
+        store.SetInt("min", INT_MIN);
+        store.SetFloat("tiny", 1e-42f);  // subnormal
+        store.SetFloat("inf", INFINITY);
+        store.SetFloat("nan", NAN);
+        store.SetFloat("negzero", -0.0f);
+        store.SetString("empty", "");
+        store.SetString("nul", withNul);
+        store.SetString("", "empty name");
+        store.EndFrame();
+    }  // closing waits for the commit
+    SqlitePreferenceStore store(file_);
+    EXPECT_EQ(store.GetInt("max"), INT_MAX);
+    EXPECT_EQ(store.GetInt("min"), INT_MIN);
+    EXPECT_EQ(store.GetFloat("tiny"), 1e-42f);
+    EXPECT_EQ(store.GetFloat("inf"), INFINITY);
+    EXPECT_TRUE(std::isnan(store.GetFloat("nan")));
+    EXPECT_TRUE(std::signbit(store.GetFloat("negzero")));
+    EXPECT_TRUE(store.HasKey("empty"));
+    EXPECT_EQ(store.GetString("empty", "dflt"), "");
+    EXPECT_EQ(store.GetString("nul"), withNul);
+    EXPECT_EQ(store.GetString(""), "empty name");
+    EXPECT_EQ(store.Entries().size(), 9u);
+
+    store.DeleteAll();
+    store.SetInt("after", 1);
+    store.Flush();
+    SqlitePreferenceStore again(file_);
+    ASSERT_EQ(again.Entries().size(), 1u);
+    EXPECT_EQ(again.GetInt("after"), 1);
+}
+
+// Triggers record what each commit actually wrote to the table.
+TEST_F(SqliteStore, FrameWritesAreCoalescedBeforeTheyReachTheFile) {
+    SqlitePreferenceStore store(file_);
+    RawDb raw(file_);
+    ASSERT_TRUE(raw.Exec("CREATE TABLE audit(what TEXT);"
+                         "CREATE TRIGGER ins AFTER INSERT ON prefs BEGIN "
+                         "  INSERT INTO audit VALUES('set ' || NEW.name || '=' || NEW.kind || ':' || NEW.value); END;"
+                         "CREATE TRIGGER upd AFTER UPDATE ON prefs BEGIN "
+                         "  INSERT INTO audit VALUES('set ' || NEW.name || '=' || NEW.kind || ':' || NEW.value); END;"
+                         "CREATE TRIGGER del AFTER DELETE ON prefs BEGIN "
+                         "  INSERT INTO audit VALUES('del ' || OLD.name); END;"));
+
+    store.SetInt("x", 1);
+    store.SetString("x", "two");
+    store.SetFloat("x", 3.0f);
+    store.SetInt("y", 1);
+    store.Flush();
+    EXPECT_EQ(raw.Rows("SELECT what FROM audit"), (Rows{{"set x=float:3.0"}, {"set y=int:1"}}));
+
+    ASSERT_TRUE(raw.Exec("DELETE FROM audit"));
+    store.SetInt("lost", 1);
+    store.DeleteAll();
+    store.SetInt("kept", 2);
+    store.Flush();
+    EXPECT_EQ(raw.Rows("SELECT what FROM audit"), (Rows{{"del x"}, {"del y"}, {"set kept=int:2"}}));
+    EXPECT_EQ(raw.Rows("SELECT name FROM prefs"), (Rows{{"kept"}}));
+}
+
+// A commit that fails half-way leaves nothing of its frame in the file, keeps the values in
+// memory, logs once, and goes in with the next commit.
+TEST_F(SqliteStore, FailedFrameIsAllOrNothingAndRetriedWithTheNext) {
+    SqlitePreferenceStore store(file_);
+    RawDb raw(file_);
+    ASSERT_TRUE(raw.Exec("CREATE TRIGGER poison BEFORE INSERT ON prefs WHEN NEW.name = 'poison' "
+                         "BEGIN SELECT RAISE(ABORT, 'poisoned by the test'); END;"));
+    {
+        LogCapture log;
+        store.SetInt("a", 1);  // written before the failing row: must be rolled back
+        store.SetInt("poison", 2);
+        store.SetInt("z", 3);
+        store.Flush();
+        store.SetInt("b", 4);
+        store.Flush();
+        EXPECT_EQ(log.LinesWith("Could not save preferences"), 1) << log.Stop();
+        EXPECT_EQ(log.LinesWith(file_.string()), 1) << log.Stop();
+    }
+    EXPECT_EQ(raw.Rows("SELECT count(*) FROM prefs"), (Rows{{"0"}}));
+    EXPECT_EQ(store.GetInt("a"), 1);
+    EXPECT_EQ(store.GetInt("b"), 4);
+
+    ASSERT_TRUE(raw.Exec("DROP TRIGGER poison"));
+    {
+        LogCapture log;
+        store.SetInt("c", 5);
+        store.Flush();
+        EXPECT_EQ(log.LinesWith("saved to"), 1) << log.Stop();
+    }
+    EXPECT_EQ(raw.Rows("SELECT name, value FROM prefs ORDER BY name"),
+              (Rows{{"a", "1"}, {"b", "4"}, {"c", "5"}, {"poison", "2"}, {"z", "3"}}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Damaged files: moved aside, one error, and the game goes on with an empty store.
+
+struct Damage {
+    const char* name;
+    std::function<void(const fs::path& file)> make;
+    const char* reported;  // part of the error line
+};
+
+void WithRaw(const fs::path& file, const char* sql) {
+    RawDb raw(file);
+    std::string error;
+    if (!raw.Exec(sql, &error)) ADD_FAILURE() << error;
+}
+
+constexpr const char* kLooseTable = "CREATE TABLE prefs(name TEXT PRIMARY KEY, kind TEXT, value);";
+
+class DamagedFile : public testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedFile, IsMovedAsideAndTheStoreStartsEmpty) {
+    ScratchDir dir;
+    const fs::path file = dir / "prefs.sqlite3";
+    GetParam().make(file);
+    const std::string before = ReadFile(file);
+
+    std::unique_ptr<SqlitePreferenceStore> store;
+    {
+        LogCapture log;
+        store = std::make_unique<SqlitePreferenceStore>(file);
+        EXPECT_EQ(log.LinesWith(file.string()), 1) << log.Stop();
+        EXPECT_EQ(log.LinesWith(GetParam().reported), 1) << log.Stop();
+        EXPECT_EQ(log.LinesWith("moved it aside"), 1) << log.Stop();
+    }
+    EXPECT_TRUE(store->Entries().empty());
+    EXPECT_TRUE(store->IsPersistent());
+
+    auto copies = DamagedCopies(dir.path());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_TRUE(ReadFile(copies[0]) == before) << "the moved file differs from the damaged one";
+
+    store->SetInt("fresh", 1);
+    store.reset();
+    LogCapture quiet;
+    SqlitePreferenceStore reopened(file);
+    EXPECT_EQ(reopened.GetInt("fresh"), 1);
+    EXPECT_EQ(quiet.Stop(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DamagedFile,
+    testing::Values(
+        Damage{"NotADatabase", [](const fs::path& f) { WriteFile(f, std::string(3000, 'x')); }, "not a database"},
+        Damage{"WrongColumns", [](const fs::path& f) { WithRaw(f, "CREATE TABLE prefs(a, b);"); },
+               "table prefs is not"},
+        Damage{"NameIsNotText",
+               [](const fs::path& f) { WithRaw(f, "CREATE TABLE prefs(name INTEGER PRIMARY KEY, kind, value);"); },
+               "table prefs is not"},
+        Damage{"PrefsIsAView", [](const fs::path& f) { WithRaw(f, "CREATE VIEW prefs AS SELECT 1;"); },
+               "prefs is a view"},
+        Damage{"UnknownKind",
+               [](const fs::path& f) { WithRaw(f, (std::string(kLooseTable) + "INSERT INTO prefs VALUES('k','bool',1);").c_str()); },
+               "unknown kind \"bool\""},
+        Damage{"IntHoldsText",
+               [](const fs::path& f) { WithRaw(f, (std::string(kLooseTable) + "INSERT INTO prefs VALUES('k','int','seven');").c_str()); },
+               "\"k\" of kind int"},
+        Damage{"IntOutOfRange",
+               [](const fs::path& f) { WithRaw(f, (std::string(kLooseTable) + "INSERT INTO prefs VALUES('k','int',4294967296);").c_str()); },
+               "\"k\" of kind int"},
+        Damage{"FloatOutOfRange",
+               [](const fs::path& f) { WithRaw(f, (std::string(kLooseTable) + "INSERT INTO prefs VALUES('k','float',1e300);").c_str()); },
+               "\"k\" of kind float"},
+        Damage{"StringHoldsBlob",
+               [](const fs::path& f) { WithRaw(f, (std::string(kLooseTable) + "INSERT INTO prefs VALUES('k','string',x'00ff');").c_str()); },
+               "\"k\" of kind string"},
+        Damage{"MissingName",
+               [](const fs::path& f) { WithRaw(f, (std::string(kLooseTable) + "INSERT INTO prefs VALUES(NULL,'int',1);").c_str()); },
+               "has no name"},
+        Damage{"CorruptPage",
+               [](const fs::path& f) {
+                   {
+                       SqlitePreferenceStore store(f);
+                       for (int i = 0; i < 50; ++i) store.SetString("entry" + std::to_string(i), std::string(60, 'v'));
+                   }
+                   std::string bytes = ReadFile(f);
+                   ASSERT_GT(bytes.size(), 8192u);
+                   bytes.replace(4096, 200, std::string(200, '\xA5'));  // the table's first page
+                   WriteFile(f, bytes);
+               },
+               "damaged"}),
+    [](const testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+TEST(DamagedFileSiblings, WalAndShmMoveWithTheFileAndNamesNeverClash) {
+    ScratchDir dir;
+    const fs::path file = dir / "prefs.sqlite3";
+    for (int round = 0; round < 2; ++round) {
+        WriteFile(file, "garbage that is not a database at all, repeated. garbage that is not a database.");
+        WriteFile(file.string() + "-wal", "stale wal");
+        WriteFile(file.string() + "-shm", "stale shm");
+        LogCapture log;
+        SqlitePreferenceStore store(file);
+        EXPECT_TRUE(store.Entries().empty());
+    }
+    // Two rounds within the same second get a counter; otherwise the time stamps differ.
+    auto copies = DamagedCopies(dir.path());
+    ASSERT_EQ(copies.size(), 2u);
+    for (const auto& copy : copies) {
+        EXPECT_EQ(ReadFile(copy.string() + "-wal"), "stale wal") << copy;
+        EXPECT_EQ(ReadFile(copy.string() + "-shm"), "stale shm") << copy;
+    }
+}
+
+TEST(UnusableFile, StoreKeepsValuesInMemoryAndSaysSoOnce) {
+    ScratchDir dir;
+    WriteFile(dir / "blocker", "a file where the folder should be");
+    const fs::path file = dir / "blocker" / "prefs.sqlite3";
+    LogCapture log;
+    SqlitePreferenceStore store(file);
+    EXPECT_EQ(log.LinesWith(file.string()), 1) << log.Stop();
+    EXPECT_FALSE(store.IsPersistent());
+    store.SetInt("level", 3);
+    store.Flush();
+    EXPECT_EQ(store.GetInt("level"), 3);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Killed at any moment, the file holds every frame whole or not at all.
+
+TEST(SqliteStoreCrash, EveryFrameIsWholeOrAbsentAfterSigkill) {
+    ScratchDir dir;
+    const fs::path file = dir / "prefs.sqlite3";
+    constexpr int kEntries = 40;
+    constexpr int kKills = 30;
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> delayUs(500, 6000);
+
+    for (int kill = 0; kill < kKills; ++kill) {
+        const int firstFrame = (kill + 1) * 1'000'000;
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Child: write frames as fast as it can until it is killed. It says when its first
+            // frame is on disk, so every kill lands while frames are being written.
+            close(ready[0]);
+            SqlitePreferenceStore store(file);
+            for (int frame = firstFrame;; ++frame) {
+                for (int e = 0; e < kEntries; ++e) store.SetInt("e" + std::to_string(e), frame);
+                store.SetString("tag", "frame " + std::to_string(frame));
+                store.EndFrame();
+                if (frame == firstFrame) {
+                    store.Flush();
+                    if (write(ready[1], "r", 1) != 1) _exit(1);
+                }
+            }
+        }
+        close(ready[1]);
+        char signal = 0;
+        const bool started = read(ready[0], &signal, 1) == 1;
+        close(ready[0]);
+        if (started) std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+        ASSERT_EQ(::kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(started) << "child ended before its first frame, status " << status;
+        ASSERT_TRUE(WIFSIGNALED(status)) << "child ended on its own, status " << status;
+
+        LogCapture log;
+        SqlitePreferenceStore store(file);
+        EXPECT_EQ(log.Stop(), "") << "after kill " << kill;
+        ASSERT_EQ(store.Entries().size(), static_cast<size_t>(kEntries + 1)) << "after kill " << kill;
+        const int frame = store.GetInt("e0", -1);
+        ASSERT_GE(frame, firstFrame) << "the committed first frame was lost, kill " << kill;
+        for (int e = 0; e < kEntries; ++e)
+            ASSERT_EQ(store.GetInt("e" + std::to_string(e), -1), frame) << "entry " << e << " after kill " << kill;
+        ASSERT_EQ(store.GetString("tag"), "frame " + std::to_string(frame)) << "after kill " << kill;
+    }
+    EXPECT_TRUE(DamagedCopies(dir.path()).empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TEST(PrefsAccessor, FallsBackToMemoryUntilAStoreIsInstalled) {
+    PreferenceStore& fallback = Prefs();
+    fallback.SetInt("early", 1);
+    EXPECT_EQ(Prefs().GetInt("early"), 1);
+
+    MemoryPreferenceStore installed;
+    SetPrefs(&installed);
+    EXPECT_EQ(&Prefs(), &installed);
+    EXPECT_FALSE(Prefs().HasKey("early"));
+    SetPrefs(nullptr);
+    EXPECT_EQ(&Prefs(), &fallback);
+    fallback.DeleteAll();
+}
+
+TEST(DefaultPrefsPath, FollowsXdgDataHomeAndElseHome) {
+    ScratchDir dir;
+    auto keep = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v ? std::optional<std::string>(v) : std::nullopt;
+    };
+    const auto xdg = keep("XDG_DATA_HOME"), home = keep("HOME");
+
+    setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+    EXPECT_EQ(DefaultPrefsPath(), dir / "data" / "nightward" / "prefs.sqlite3");
+    EXPECT_TRUE(fs::is_directory(dir / "data" / "nightward"));
+
+    setenv("HOME", (dir / "home").c_str(), 1);
+    for (const char* unusable : {"", "relative/dir"}) {
+        setenv("XDG_DATA_HOME", unusable, 1);
+        EXPECT_EQ(DefaultPrefsPath(), dir / "home" / ".local" / "share" / "nightward" / "prefs.sqlite3") << unusable;
+    }
+    EXPECT_TRUE(fs::is_directory(dir / "home" / ".local" / "share" / "nightward"));
+
+    xdg ? setenv("XDG_DATA_HOME", xdg->c_str(), 1) : unsetenv("XDG_DATA_HOME");
+    home ? setenv("HOME", home->c_str(), 1) : unsetenv("HOME");
+}
+
+}  // namespace
+}  // namespace nw
