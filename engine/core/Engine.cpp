@@ -44,7 +44,10 @@ Engine::~Engine() {
     for (auto& s : scenes_) SceneAccess::DestroyAll(*s);
     SceneAccess::DestroyAll(*persistent_);
     scheduler_.DestroyAll();
-    if (prefs_) prefs_->Flush();
+    if (prefs_) {
+        prefs_->Flush();
+        nw::SetPrefs(nullptr);  // the store may go with the engine
+    }
     if (g_current == this) g_current = previous_;
 }
 

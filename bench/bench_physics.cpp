@@ -1,0 +1,72 @@
+// Physics costs: one physics step over 1,000 colliders laid out like a level (mostly apart, a few
+// dozen touching: trigger volumes with the player inside, props resting on each other), and a
+// ray cast across the same field.
+#include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "platform/Physics.h"
+#include "platform/Transform.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+constexpr int kSide = 32;  // 32 x 32 = 1,024 colliders; 24 of them placed to touch a neighbour
+
+class Counter : public nw::Component {
+    NW_COMPONENT(Counter, nw::Component)
+public:
+    int reports = 0;
+    void OnTriggerStay(nw::Collider&) override { ++reports; }
+    void OnCollisionStay(const nw::Collision&) override { ++reports; }
+};
+NW_REGISTER(Counter)
+
+void BuildField() {
+    for (int i = 0; i < kSide; ++i)
+        for (int k = 0; k < kSide; ++k) {
+            const int n = i * kSide + k;
+            nw::SceneObject* o = nw::SceneObject::Create("c" + std::to_string(n));
+            // Every 43rd one sits against the next in its row, so about 24 pairs touch.
+            const bool touching = n % 43 == 0;
+            o->transform().SetPosition({i * 3.0f, 0, k * 3.0f - (touching ? 2.2f : 0.0f)});
+            o->transform().SetEulerAngles({0, float(n % 90), 0});
+            switch (n % 3) {
+            case 0: o->AddComponent<nw::BoxCollider>(); break;
+            case 1: o->AddComponent<nw::SphereCollider>(); break;
+            default: o->AddComponent<nw::CapsuleCollider>(); break;
+            }
+            if (n % 5 == 0) o->GetComponent<nw::Collider>()->isTrigger = true;
+            if (n % 7 == 0) o->AddComponent<nw::Rigidbody>();
+            if (touching) o->AddComponent<Counter>();
+        }
+}
+
+void BM_PhysicsStep1000(benchmark::State& state) {
+    nw::Engine engine;
+    BuildField();
+    nw::PhysicsWorld* world = nw::PhysicsWorld::Current();
+    world->Step();
+    for (auto _ : state) world->Step();
+    state.counters["colliders"] = static_cast<double>(world->colliderCount());
+    state.counters["contacts"] = static_cast<double>(world->contactCount());
+}
+BENCHMARK(BM_PhysicsStep1000)->Unit(benchmark::kMicrosecond);
+
+void BM_RaycastAcross1000(benchmark::State& state) {
+    nw::Engine engine;
+    BuildField();
+    nw::RaycastHit hit;
+    float z = 0;
+    for (auto _ : state) {
+        // Rows along x between the props' lanes, so most rays travel far before hitting.
+        benchmark::DoNotOptimize(nw::Physics::Raycast({-5, 0, 1.5f + z}, {1, 0, 0}, hit, 200));
+        z = z >= 90 ? 0 : z + 3;
+    }
+}
+BENCHMARK(BM_RaycastAcross1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

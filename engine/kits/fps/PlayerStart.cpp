@@ -1,0 +1,26 @@
+#include "platform/FirstPersonKit.h"
+#include "platform/Transform.h"
+
+namespace nw::fps {
+
+void PlayerStart::Bind(ClassBuilder<PlayerStart>& b) {
+    b.Field("startingItems", &PlayerStart::startingItems).Method("UpdatePosition", &PlayerStart::UpdatePosition);
+}
+NW_REGISTER(PlayerStart)
+
+void PlayerStart::OnEnable() {
+    KitAccess kit = Kit();
+    kit.ClearInventoryAndHands();
+    if (Inventory* inv = kit.inventory())
+        for (const std::string& item : startingItems) inv->Add(item);
+}
+
+void PlayerStart::OnDisable() { Kit().ClearInventoryAndHands(); }
+
+void PlayerStart::UpdatePosition() {
+    KitAccess kit = Kit();
+    if (FPSPlayer* p = kit.player()) p->Teleport(transform().position());
+    kit.EnablePlayer();
+}
+
+}  // namespace nw::fps

@@ -1,0 +1,13 @@
+#include "platform/Rendering.h"
+
+namespace nw {
+
+void Light::Bind(ClassBuilder<Light>& b) {
+    b.Field("intensity", &Light::intensity)
+        .Field("range", &Light::range)
+        .Field("color", &Light::color)
+        .Field("spotAngle", &Light::spotAngle);
+}
+NW_REGISTER(Light)
+
+}  // namespace nw

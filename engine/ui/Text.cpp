@@ -1,0 +1,13 @@
+#include "platform/UI.h"
+
+namespace nw {
+
+void Text::Bind(ClassBuilder<Text>& b) {
+    b.Property("text", &Text::text, &Text::SetText)
+        .Field("color", &Text::color)
+        .Field("fontSize", &Text::fontSize)
+        .Method<const std::string&>("SetText", &Text::SetText);
+}
+NW_REGISTER(Text)
+
+}  // namespace nw

@@ -1,0 +1,46 @@
+#include "persistence/GMPlayerPrefs.h"
+
+#include "platform/PreferenceStore.h"
+
+namespace RAZUDIZ::DataManagement {
+namespace {
+// The tag is read at every call, so the name always follows the current field value.
+std::string Decorate(const std::string& tag, const std::string& key) { return tag + key + tag; }
+}  // namespace
+
+void GMPlayerPrefs::SaveInt(int value, const std::string& key) {
+    nw::Prefs().SetInt(Decorate(INT_ENCRYPTION_STRING, key), value);
+}
+int GMPlayerPrefs::LoadInt(const std::string& key) { return nw::Prefs().GetInt(Decorate(INT_ENCRYPTION_STRING, key), 0); }
+bool GMPlayerPrefs::HasInt(const std::string& key) { return nw::Prefs().HasKey(Decorate(INT_ENCRYPTION_STRING, key)); }
+
+void GMPlayerPrefs::SaveFloat(float value, const std::string& key) {
+    nw::Prefs().SetFloat(Decorate(FLOAT_ENCRYPTION_STRING, key), value);
+}
+float GMPlayerPrefs::LoadFloat(const std::string& key) {
+    return nw::Prefs().GetFloat(Decorate(FLOAT_ENCRYPTION_STRING, key), 0.0f);
+}
+bool GMPlayerPrefs::HasFloat(const std::string& key) { return nw::Prefs().HasKey(Decorate(FLOAT_ENCRYPTION_STRING, key)); }
+
+void GMPlayerPrefs::SaveString(const std::string& value, const std::string& key) {
+    nw::Prefs().SetString(Decorate(STRING_ENCRYPTION_STRING, key), value);
+}
+std::string GMPlayerPrefs::LoadString(const std::string& key) {
+    return nw::Prefs().GetString(Decorate(STRING_ENCRYPTION_STRING, key), "");
+}
+bool GMPlayerPrefs::HasString(const std::string& key) {
+    return nw::Prefs().HasKey(Decorate(STRING_ENCRYPTION_STRING, key));
+}
+
+void GMPlayerPrefs::SaveBool(bool value, const std::string& key) {
+    nw::Prefs().SetInt(Decorate(BOOL_ENCRYPTION_STRING, key), value ? 1 : 0);
+}
+bool GMPlayerPrefs::LoadBool(const std::string& key) {
+    return nw::Prefs().GetInt(Decorate(BOOL_ENCRYPTION_STRING, key), 0) != 0;
+}
+bool GMPlayerPrefs::HasBool(const std::string& key) { return nw::Prefs().HasKey(Decorate(BOOL_ENCRYPTION_STRING, key)); }
+
+void GMPlayerPrefs::Save() { nw::Prefs().Save(); }
+void GMPlayerPrefs::DeleteSaveData() { nw::Prefs().DeleteAll(); }
+
+}  // namespace RAZUDIZ::DataManagement
