@@ -1,2 +1,97 @@
+// The nightward executable. There is no window yet, so every run is headless: the console reads
+// commands from a script (or standard input) and the exit status tells how the run went.
+#include "engine/ads/AdNetworks.h"
+#include "engine/console/Console.h"
 #include "engine/core/Engine.h"
-int main() { return 0; }
+#include "engine/core/LogSink.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/prefs/SqlitePreferenceStore.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <unistd.h>
+
+#ifndef NIGHTWARD_CONTENT_DIR
+#define NIGHTWARD_CONTENT_DIR "content"
+#endif
+
+namespace {
+
+struct Options {
+    bool headless = false;
+    std::string scene;
+    std::string script;
+    std::string content = NIGHTWARD_CONTENT_DIR;
+    uint64_t seed = 0;
+    double fps = 60;
+    std::string logFile;
+    std::string analytics;
+    std::optional<std::string> prefs;
+};
+
+int Fail(const std::string& message) {
+    std::cerr << "nightward: " << message << '\n';
+    return nw::kConsoleBadInput;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    CLI::App app{"Nightward: a first-person horror escape game"};
+    app.add_flag("--headless", o.headless, "Run without a window, driven by the console");
+    app.add_option("--scene", o.scene, "Scene to start in, by name or build index (default: the list's start scene)");
+    app.add_option("--script", o.script, "Console script to run (default: standard input)");
+    app.add_option("--content", o.content, "Content folder holding scenes.json")->capture_default_str();
+    app.add_option("--seed", o.seed, "Seed of the random generator")->capture_default_str();
+    app.add_option("--fps", o.fps, "Virtual frames per second")->check(CLI::Range(1.0, 1000.0))->capture_default_str();
+    app.add_option("--log-file", o.logFile, "Also append the log to this file");
+    app.add_option("--analytics", o.analytics, "Append one JSON line per analytics event to this file");
+    app.add_option("--prefs", o.prefs, "Preference store file, or :memory: for one that is not kept");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return nw::kConsoleBadInput;
+    }
+    if (!o.headless)
+        std::cerr << "nightward: this build has no window yet; running headless (pass --headless to say so)\n";
+
+    std::string error;
+    if (!o.logFile.empty() && !nw::LogSink::OpenFile(o.logFile, &error)) return Fail(error);
+    if (!o.analytics.empty() && !nw::LogSink::OpenAnalyticsFile(o.analytics, &error)) return Fail(error);
+
+    std::ifstream scriptFile;
+    if (!o.script.empty()) {
+        scriptFile.open(o.script);
+        if (!scriptFile) return Fail("cannot open the script " + o.script);
+    }
+
+    // Outlives the engine: components may still write preferences while the scenes are torn down,
+    // and the engine flushes the store last.
+    std::unique_ptr<nw::PreferenceStore> prefs;
+    nw::Engine engine(nw::EngineOptions{.contentDir = o.content, .headless = true, .virtualClock = true,
+                                        .fps = o.fps, .seed = o.seed});
+    // Someone typing at a terminal keeps the session after a mistake.
+    const bool interactive = o.script.empty() && isatty(STDIN_FILENO);
+    nw::Console console(engine, std::cout, std::cerr, nw::ConsoleOptions{.keepGoing = interactive});
+
+    // After the console so that the store's own messages (a damaged file moved aside) are recorded.
+    if (o.prefs && *o.prefs == ":memory:") prefs = std::make_unique<nw::MemoryPreferenceStore>();
+    else prefs = std::make_unique<nw::SqlitePreferenceStore>(o.prefs ? std::filesystem::path(*o.prefs) : nw::DefaultPrefsPath());
+    engine.SetPrefs(prefs.get());
+    // Simulated ad networks with test ads (settings from the content's ads.json).
+    nw::ads::AdNetworks adNetworks(engine);
+
+    int status = console.LoadScene(o.scene);
+    if (status == nw::kConsoleOk)
+        status = o.script.empty() ? console.Run(std::cin, "<stdin>") : console.Run(scriptFile, o.script);
+    return status;
+}

@@ -12,7 +12,8 @@ enum class LogLevel { Info, Warning, Error };
 namespace Log {
 
 void Write(LogLevel level, std::string_view message);
-// When logging is off, Write drops everything (errors included), as the game's settings ask.
+// When logging is off, nothing reaches the output (errors included), as the game's settings ask;
+// the console still hears every line, so scripts can check them.
 void SetEnabled(bool enabled);
 bool IsEnabled();
 

@@ -40,28 +40,30 @@ const char* Prefix(LogLevel level) {
 void Log::SetEnabled(bool enabled) { State().enabled = enabled; }
 bool Log::IsEnabled() { return State().enabled; }
 
-void Log::Write(LogLevel level, std::string_view message) {
-    if (!State().enabled) return;
-    LogSink::WriteAlways(level, message);
-}
-
-void LogSink::WriteAlways(LogLevel level, std::string_view message) {
+namespace {
+// Output (stdout, file) follows the switch; listeners (the console's expectations) hear every line.
+void Emit(LogLevel level, std::string_view message, bool output) {
     LogState& s = State();
-    std::map<int, std::function<void(const Line&)>> listeners;
+    std::map<int, std::function<void(const LogSink::Line&)>> listeners;
     {
         std::lock_guard lock(s.mutex);
         std::string line = std::string(Prefix(level)) + std::string(message);
-        if (s.toStdout) {
+        if (output && s.toStdout) {
             std::fwrite(line.data(), 1, line.size(), stdout);
             std::fputc('\n', stdout);
             std::fflush(stdout);
         }
-        if (s.file.is_open()) s.file << line << '\n' << std::flush;
+        if (output && s.file.is_open()) s.file << line << '\n' << std::flush;
         listeners = s.listeners;
     }
-    Line l{level, std::string(message)};
+    LogSink::Line l{level, std::string(message)};
     for (auto& [id, fn] : listeners) fn(l);
 }
+}  // namespace
+
+void Log::Write(LogLevel level, std::string_view message) { Emit(level, message, State().enabled); }
+
+void LogSink::WriteAlways(LogLevel level, std::string_view message) { Emit(level, message, true); }
 
 void LogSink::SetStdout(bool on) { State().toStdout = on; }
 

@@ -374,6 +374,8 @@ struct Damage {
     std::function<void(const fs::path& file)> make;
     const char* reported;  // part of the error line
 };
+// Test names show the case, not the bytes of the record.
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
 
 void WithRaw(const fs::path& file, const char* sql) {
     RawDb raw(file);

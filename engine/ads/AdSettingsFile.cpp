@@ -1,0 +1,59 @@
+// Reads content/ads.json once per content folder and keeps the parsed object for the run.
+#include "engine/core/Engine.h"
+#include "engine/core/LogSink.h"
+#include "platform/AdSettings.h"
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+namespace nw::ads {
+
+namespace {
+std::filesystem::path SettingsFile() {
+    Engine* e = Engine::CurrentOrNull();
+    if (!e || e->options().contentDir.empty()) return {};
+    return e->options().contentDir / "ads.json";
+}
+}  // namespace
+
+std::string AdSettingsPath() {
+    auto p = SettingsFile();
+    return p.empty() ? std::string("ads.json") : p.string();
+}
+
+const Json* AdSettingsDocument() {
+    // Keyed by file: each content folder is read once, and its reason for failing logged once.
+    static std::map<std::string, std::unique_ptr<Json>> cache;
+    const auto path = SettingsFile();
+    if (path.empty()) return nullptr;
+    auto [it, inserted] = cache.try_emplace(path.string());
+    if (!inserted) return it->second.get();
+
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        LogSink::WriteAlways(LogLevel::Warning, path.string() + ": not found; the game runs without ad identifiers");
+        return nullptr;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    Json doc = Json::parse(text.str(), nullptr, false);
+    if (doc.is_discarded()) {
+        try {
+            Json ignored = Json::parse(text.str());
+            (void)ignored;
+        } catch (const Json::parse_error& e) {
+            LogSink::WriteAlways(LogLevel::Error, path.string() + ": not valid JSON: " + e.what());
+        }
+        return nullptr;
+    }
+    if (!doc.is_object()) {
+        LogSink::WriteAlways(LogLevel::Error, path.string() + ": expected an object, found " + DescribeJson(doc));
+        return nullptr;
+    }
+    it->second = std::make_unique<Json>(std::move(doc));
+    return it->second.get();
+}
+
+}  // namespace nw::ads
