@@ -4,6 +4,7 @@
 #include "engine/console/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LogSink.h"
+#include "engine/kits/fps/SavedGame.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 
@@ -84,8 +85,14 @@ int main(int argc, char** argv) {
     nw::Console console(engine, std::cout, std::cerr, nw::ConsoleOptions{.keepGoing = interactive});
 
     // After the console so that the store's own messages (a damaged file moved aside) are recorded.
-    if (o.prefs && *o.prefs == ":memory:") prefs = std::make_unique<nw::MemoryPreferenceStore>();
-    else prefs = std::make_unique<nw::SqlitePreferenceStore>(o.prefs ? std::filesystem::path(*o.prefs) : nw::DefaultPrefsPath());
+    if (o.prefs && *o.prefs == ":memory:") {
+        prefs = std::make_unique<nw::MemoryPreferenceStore>();
+    } else {
+        const std::filesystem::path file = o.prefs ? std::filesystem::path(*o.prefs) : nw::DefaultPrefsPath();
+        prefs = std::make_unique<nw::SqlitePreferenceStore>(file);
+        // The kit's saved games sit beside the preferences, one file per save.
+        nw::fps::SetSavedGameDirectory(file.parent_path() / "saves");
+    }
     engine.SetPrefs(prefs.get());
     // Simulated ad networks with test ads (settings from the content's ads.json).
     nw::ads::AdNetworks adNetworks(engine);

@@ -54,6 +54,8 @@ public:
     void SetEnabled(bool enabled);
     // Enabled and on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const;
+    // Start has run (no physics report or frame step reaches a component before it).
+    bool hasStarted() const { return started_; }
 
     template <typename T> T* GetComponent() const;
     template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;

@@ -228,7 +228,9 @@ bool Engine::RequestLoad(int buildIndex) {
         Log::Error("Scene with build index {} is not in the scene list", buildIndex);
         return false;
     }
-    if (inFrame_) {
+    // Inside a frame, or from a hook of objects coming alive, the load waits for the end of the
+    // frame: a hook must not see its own scene torn down under it.
+    if (inFrame_ || activationDepth_ > 0) {
         pendingDirectLoad_ = buildIndex;
         return true;
     }

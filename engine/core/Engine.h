@@ -68,7 +68,7 @@ public:
     // Loads a scene of the list now, replacing the loaded scenes. Returns false with `error`
     // set (nothing changed) when the file does not load.
     bool LoadSceneNow(int buildIndex, std::string* error);
-    // Queues a direct load for the end of the frame (or runs it now between frames).
+    // Loads now between frames; inside a frame or an activation, at the end of the frame.
     bool RequestLoad(int buildIndex);
     std::shared_ptr<LoadOperation> LoadAsync(int buildIndex);
 
@@ -99,6 +99,7 @@ public:
     void QueueStart(Component* c);
     void QueueDestroy(SceneObject* o);
     void QueueDestroy(Component* c);
+    int activationDepth_ = 0;  // > 0 while activation hooks run
 
 private:
     template <typename F> void ForEachBehaviour(uint32_t hook, F&& call);

@@ -137,16 +137,39 @@ void SceneAccess::RefreshActivation(SceneObject& object) {
     Activate(object, parent ? parent->sceneObject()->activeInHierarchy_ : true);
 }
 
-void SceneAccess::Activate(SceneObject& o, bool parentActive) {
-    bool now = parentActive && o.activeSelf_ && !o.destroyed_;
-    if (now != o.activeInHierarchy_) {
-        o.activeInHierarchy_ = now;
-        Engine& engine = Engine::Current();
+void SceneAccess::Activate(SceneObject& root, bool parentActive) {
+    // Flags first, for the whole subtree, so a creation hook already sees its children active (or
+    // inactive); then the hooks, in hierarchy order.
+    struct Change {
+        SceneObject* object;
+        bool now;
+    };
+    std::vector<Change> changes;
+    std::vector<std::pair<SceneObject*, bool>> stack{{&root, parentActive}};
+    while (!stack.empty()) {
+        auto [o, parentNow] = stack.back();
+        stack.pop_back();
+        bool now = parentNow && o->activeSelf_ && !o->destroyed_;
+        if (now != o->activeInHierarchy_) {
+            o->activeInHierarchy_ = now;
+            changes.push_back({o, now});
+        }
+        auto& children = o->transform_->children_;
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.emplace_back((*it)->object_, now);
+    }
+
+    Engine& engine = Engine::Current();
+    ++engine.activationDepth_;
+    for (const Change& change : changes) {
+        SceneObject& o = *change.object;
+        // A hook further up may have switched or destroyed this object meanwhile; whatever did so
+        // has run its hooks already.
+        if (o.activeInHierarchy_ != change.now || (change.now && o.destroyed_)) continue;
         // Index loop: hooks may add components to this object.
         for (size_t i = 0; i < o.components_.size(); ++i) {
             Component* c = o.components_[i].get();
             if (c->destroyed_) continue;
-            if (now) {
+            if (change.now) {
                 if (!c->awoken_) {
                     c->awoken_ = true;
                     c->Awake();
@@ -166,13 +189,8 @@ void SceneAccess::Activate(SceneObject& o, bool parentActive) {
                 engine.scheduler().StopAll(c);
             }
         }
-        // A hook may have switched this object again; its own SetActive call has finished the job.
-        if (o.activeInHierarchy_ != now) return;
     }
-    // Copy: hooks may reparent or create children.
-    std::vector<Transform*> children = o.transform_->children_;
-    for (Transform* child : children)
-        if (child->parent_ == o.transform_) Activate(*child->object_, o.activeInHierarchy_);
+    --engine.activationDepth_;
 }
 
 void SceneAccess::MarkDestroyed(SceneObject& object) {

@@ -215,7 +215,7 @@ void PhysicsWorld::Send(Collider& self, Collider& other, bool trigger, Phase pha
         for (const auto& comp : o->components()) receivers.emplace_back(comp.get());
         for (const Ref<Component>& r : receivers) {
             Component* comp = r.Get();
-            if (!comp || !comp->isActiveAndEnabled() || !otherRef) continue;
+            if (!comp || !comp->isActiveAndEnabled() || !comp->hasStarted() || !otherRef) continue;
             if (trigger) {
                 if (phase == Phase::Enter) comp->OnTriggerEnter(other);
                 else if (phase == Phase::Stay) comp->OnTriggerStay(other);

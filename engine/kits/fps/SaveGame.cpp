@@ -1,4 +1,5 @@
 #include "platform/FirstPersonKit.h"
+#include "engine/kits/fps/SavedGame.h"
 #include "platform/Log.h"
 #include "platform/Objects.h"
 #include "platform/PreferenceStore.h"
@@ -38,50 +39,57 @@ void SaveGameManager::Bind(ClassBuilder<SaveGameManager>& b) {
 }
 NW_REGISTER(SaveGameManager)
 
+// With a saved-game directory set, saves go to a file there (written atomically); otherwise to
+// the preference store.
 bool SaveGameManager::SaveGame() {
-    Json records = Json::array();
-    for (SaveableObject* s : Objects::FindObjectsOfType<SaveableObject>()) {
-        SaveRecord r = s->GetSaveRecord();
-        records.push_back({{"name", r.name}, {"intValue", r.intValue}, {"floatValue", r.floatValue},
-                           {"boolValue", r.boolValue}});
+    const std::vector<SaveRecord> records = CollectSaveRecords();
+    if (std::filesystem::path file = SavedGameFileFor(saveKey); !file.empty()) {
+        std::string error;
+        if (WriteSavedGameFile(file, records, &error)) return true;
+        Log::Error("saved game \"{}\" not written: {}", saveKey, error);
+        return false;
     }
-    Prefs().SetString(saveKey, records.dump());
+    Prefs().SetString(saveKey, EncodeSaveRecords(records));
     return true;
 }
 
-bool SaveGameManager::HasSavedGame() const { return !Prefs().GetString(saveKey).empty(); }
+bool SaveGameManager::HasSavedGame() const {
+    if (std::filesystem::path file = SavedGameFileFor(saveKey); !file.empty()) {
+        std::error_code ec;
+        return std::filesystem::is_regular_file(file, ec);
+    }
+    return !Prefs().GetString(saveKey).empty();
+}
 
 bool SaveGameManager::LoadGame() {
-    std::string text = Prefs().GetString(saveKey);
-    if (text.empty()) return false;
     // Read every record first, so a damaged saved game changes nothing in the scene.
     std::vector<SaveRecord> records;
-    Json j = Json::parse(text, nullptr, false);
-    bool ok = j.is_array();
-    for (size_t i = 0; ok && i < j.size(); ++i) {
-        const Json& e = j[i];
-        ok = e.is_object() && e.value("name", Json()).is_string() && e.value("boolValue", Json()).is_boolean();
-        if (!ok) break;
-        SaveRecord r;
-        r.name = e["name"].get<std::string>();
-        r.intValue = e.value("intValue", 0);
-        r.floatValue = e.value("floatValue", 0.0f);
-        r.boolValue = e["boolValue"].get<bool>();
-        records.push_back(std::move(r));
+    std::string error;
+    if (std::filesystem::path file = SavedGameFileFor(saveKey); !file.empty()) {
+        if (!HasSavedGame()) return false;
+        if (!ReadSavedGameFile(file, records, &error)) {
+            Log::Error("saved game \"{}\" is damaged; nothing was loaded: {}", saveKey, error);
+            return false;
+        }
+    } else {
+        std::string text = Prefs().GetString(saveKey);
+        if (text.empty()) return false;
+        if (!DecodeSaveRecords(text, records, &error)) {
+            Log::Error("saved game in preference \"{}\" is damaged; nothing was loaded", saveKey);
+            return false;
+        }
     }
-    if (!ok) {
-        Log::Error("saved game in preference \"{}\" is damaged; nothing was loaded", saveKey);
-        return false;
-    }
-    std::map<std::string, SaveableObject*> byName;
-    for (SaveableObject* s : Objects::FindObjectsOfType<SaveableObject>()) byName.emplace(s->name(), s);
-    for (const SaveRecord& r : records)
-        if (auto it = byName.find(r.name); it != byName.end()) it->second->ApplySaveRecord(r);
+    ApplySaveRecords(records);
     return true;
 }
 
 bool SaveGameManager::NewGame() {
     if (!canStartNewGame) return false;
+    if (std::filesystem::path file = SavedGameFileFor(saveKey); !file.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(file, ec);
+        return !ec;
+    }
     Prefs().SetString(saveKey, "");
     return true;
 }

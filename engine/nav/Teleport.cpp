@@ -1,0 +1,17 @@
+#include "engine/nav/Teleport.h"
+
+#include "platform/NavAgent.h"
+#include "platform/SceneObject.h"
+#include "platform/Transform.h"
+
+namespace nw::nav {
+
+void TeleportObject(SceneObject& object, Vector3 position) {
+    if (auto* agent = object.GetComponent<NavMeshAgent>()) {
+        agent->Warp(position);
+        return;
+    }
+    object.transform().SetPosition(position);
+}
+
+}  // namespace nw::nav

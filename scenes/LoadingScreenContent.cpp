@@ -1,0 +1,3 @@
+#include "scenes/LoadingScreenContent.h"
+
+NW_REGISTER(LoadingScreenContent)

@@ -1,0 +1,17 @@
+#pragma once
+// What the loading screen shows: once the screen is up it fires onShown, which the scene data
+// binds to RirodSceneLoader.Load so the load starts only after the screen covers the scene.
+#include "platform/Component.h"
+#include "platform/EventList.h"
+
+class LoadingScreenContent : public nw::Component {
+    NW_COMPONENT(LoadingScreenContent, nw::Component)
+public:
+    static void Bind(nw::ClassBuilder<LoadingScreenContent>& b) {
+        b.Field("onShown", &LoadingScreenContent::onShown);
+    }
+
+    nw::EventList<> onShown;
+
+    void OnEnable() override { onShown.Invoke(); }
+};

@@ -1,0 +1,3 @@
+#include "world/Drawer.h"
+
+NW_REGISTER(Drawer)

@@ -1,0 +1,26 @@
+#pragma once
+// A door that swings itself towards its open or closed angle, easing in a little more each frame.
+#include "platform/Component.h"
+#include "platform/Vector.h"
+
+class OpenDoor : public nw::Component {
+    NW_COMPONENT(OpenDoor, nw::Component)
+public:
+    static void Bind(nw::ClassBuilder<OpenDoor>& b);
+
+    // The wanted state, set by the level's events.
+    bool open = false;
+
+    nw::Vector3 defaultRot() const { return defaultRot_; }
+    nw::Vector3 openRot() const { return openRot_; }
+
+public:  // frame hooks
+    void Start() override;
+    void Update() override;
+
+private:
+    float smooth = 3.0f;
+    int DoorOpenAngle = -90;  // degrees added to the yaw when open
+    nw::Vector3 defaultRot_{};
+    nw::Vector3 openRot_{};
+};
