@@ -9,7 +9,6 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev sqlite3
   librecast-dev
-  libsdl2-dev
 )
 
 missing=()
