@@ -1,4 +1,5 @@
-# Quick start: `make run` plays the game headless, `make test` runs every test.
+# Quick start: `make run` plays the game headless through its screens (with a preference store
+# of its own under the build folder, emptied at each start), `make test` runs every test.
 # Both install missing Debian packages, configure and build first.
 PRESET ?= default
 BUILD_DIR ?= build
@@ -16,7 +17,7 @@ build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
 run: build
-	$(BUILD_DIR)/nightward --headless --script content/scripts/demo.nwc
+	$(BUILD_DIR)/nightward --headless --prefs $(BUILD_DIR)/run-prefs.sqlite3 --script content/scripts/play.nwc
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)

@@ -155,7 +155,12 @@ void KillerClown::RequestState(const char* state) {
 
 bool KillerClown::WithinStoppingDistance() const {
     if (!target || !agent_) return false;
-    return nw::Vector3::Distance(transform().position(), target->position()) <= agent_->stoppingDistance;
+    nw::Vector3 goal = target->position();
+    // The agent stops stoppingDistance short of where its path ends on the mesh. The player's
+    // position is the middle of its body, about 0.9 above that point, so measured to the player
+    // itself a clown that has run up to a standing player would wait beside it for ever.
+    if (agent_->hasPath() && agent_->destination() == goal) goal = agent_->path().corners.back();
+    return nw::Vector3::Distance(transform().position(), goal) <= agent_->stoppingDistance;
 }
 
 void KillerClown::Update() {

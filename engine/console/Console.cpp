@@ -196,6 +196,13 @@ public:
         return std::string(std::exchange(rest_, {}));
     }
     std::string RestOrEmpty() { return std::string(std::exchange(rest_, {})); }
+    // A name that may hold spaces: one quoted word, or the rest of the line as it stands.
+    std::string Name(std::string_view what) {
+        if (rest_.empty() || rest_[0] != '"') return Rest(what);
+        std::string name = Next(what);
+        End();
+        return name;
+    }
 
     void End() {
         if (!rest_.empty()) Bad(fmt::format("unexpected \"{}\" at the end of the line", rest_));
@@ -390,7 +397,7 @@ int Console::Execute(std::string_view command, Words& w) {
     } else if (command == "scene") {
         CmdScene(w);
     } else if (command == "expect-scene") {
-        std::string name = w.Rest("a scene name");
+        std::string name = w.Name("a scene name");
         const std::string& active = engine_.ActiveScene().name();
         if (active != name) return Fail(fmt::format("active scene \"{}\"", name), fmt::format("\"{}\"", active));
     } else if (command == "expect-log") {
@@ -571,7 +578,7 @@ void Console::CmdPress(Words& w) {
 }
 
 void Console::CmdScene(Words& w) {
-    std::string name = w.Rest("a scene name or build index");
+    std::string name = w.Name("a scene name or build index");
     if (engine_.content().scenes().empty()) {
         LoadError e;
         if (!engine_.content().LoadSceneList(&e)) Bad("cannot read the scene list: " + e.ToString());

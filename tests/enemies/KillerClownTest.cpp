@@ -223,6 +223,18 @@ TEST(KillerClownChase, ADetectedPlayerIsScreamedAtChasedCaughtAndTheLevelFails) 
     EXPECT_EQ(w.levelFailedCalls, 1);
 }
 
+TEST(KillerClownChase, AStandingPlayerWhosePositionIsTheMiddleOfItsBodyIsCaught) {
+    // The kit puts the player's position in the middle of its capsule, 0.9 above the floor, while
+    // the agent stops its stopping distance short of the point below it on the mesh.
+    ClownWorld w;
+    w.Step();
+    w.PlaceAt(0);
+    w.Step();
+    w.player->transform().SetPosition(OnFloor(10) + Vector3{0, 0.9f, 0});
+    ASSERT_GE(w.StepUntil(KillerClown::Reach, 10), 0);
+    EXPECT_NEAR(w.ClownAt().x, 10 - w.agent->stoppingDistance, 0.05f);
+}
+
 TEST(KillerClownChase, ALostChaseResumesTheWaypointItWasHeadingFor) {
     ClownWorld w;
     w.Step();

@@ -187,7 +187,9 @@ TEST_F(ConsoleTest, ExpectAnalyticsMatchesWholeNamesInOrder) {
 }
 
 TEST_F(ConsoleTest, ScenesLoadByNameOrIndexAndBadDataStopsTheRun) {
-    EXPECT_EQ(Run("scene 1\nexpect-scene Other\nexpect /Marker SceneObject.name \"Marker\"\nscene Main\nexpect-scene Main\n"),
+    // A scene name may be quoted, as any word may.
+    EXPECT_EQ(Run("scene 1\nexpect-scene Other\nexpect /Marker SceneObject.name \"Marker\"\nscene \"Main\"\n"
+                  "expect-scene \"Main\"\n"),
               nw::kConsoleOk)
         << err_.str();
     EXPECT_EQ(console_->RunLine("scene Broken"), nw::kConsoleBadInput);

@@ -1,0 +1,182 @@
+// The hunt's costs. The clown's chase test (its own path query and path length, called as it calls
+// them every frame) on a level-sized mesh, against the same work in raw Detour calls on the same
+// mesh and endpoints; a whole gameplay frame of the first level with the clown chasing the player;
+// and building that level's nav mesh.
+#include "bench/BenchLevel.h"
+#include "enemies/KillerClown.h"
+#include "engine/core/Engine.h"
+#include "engine/nav/NavMeshDetour.h"
+#include "platform/FirstPersonKit.h"
+#include "platform/NavAgent.h"
+#include "platform/Objects.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Rendering.h"
+#include "platform/Scenes.h"
+#include "platform/SceneObject.h"
+#include "platform/Transform.h"
+#include "world/LightManager.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+namespace {
+
+using nw::Vector3;
+
+// Corner room to the opposite corner room of the 60 x 60 m plan, through the doors. The player's
+// position is the middle of its body, 1 above the floor.
+constexpr Vector3 kClownAt{2, 0, 2}, kPlayerAt{58, 1, 57};
+
+// The plan as a level's walkable surface, a player and the clown (NightMare, so its sense reaches
+// across the plan), started.
+struct ChaseLevel {
+    nw::Engine engine;
+    KillerClown* clown = nullptr;
+    nw::NavMeshAgent* agent = nullptr;
+    ChaseLevel() {
+        nw::Prefs().SetInt("difficultyLevel", 4);
+        const nw::NavGeometry g = nw::bench::MakeLevel();
+        auto* surface = nw::SceneObject::Create("Level")->AddComponent<nw::NavMeshSurface>();
+        surface->vertices = g.vertices;
+        surface->triangles = g.indices;
+        nw::NavMeshQueries::MarkDirty();
+        nw::SceneObject* player = nw::fps::CreatePlayer();
+        player->transform().SetPosition(kPlayerAt);
+        player->AddComponent<nw::Light>();
+        player->AddComponent<LightManager>();
+        nw::SceneObject* body = nw::SceneObject::Create("KillerClown");
+        body->transform().SetPosition(kClownAt);
+        agent = body->AddComponent<nw::NavMeshAgent>();
+        clown = body->AddComponent<KillerClown>();
+        clown->wP.push_back(&body->transform());  // stands on its one waypoint
+        engine.Step();
+        clown->chaseDistance = 1000;  // the test's answer should not depend on the plan's size
+    }
+};
+
+void BM_ChaseTest_KillerClown(benchmark::State& state) {
+    ChaseLevel level;
+    level.clown->SetEnabled(false);  // only the test itself is timed, not the frame step
+    if (!level.clown->CanChasePlayer()) {
+        state.SkipWithError("no chase on the plan");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(level.clown->CanChasePlayer());
+    nw::NavMeshPath path;
+    level.agent->CalculatePath(kPlayerAt, path);
+    state.counters["corners"] = double(path.corners.size());
+}
+BENCHMARK(BM_ChaseTest_KillerClown)->Unit(benchmark::kMicrosecond);
+
+void BM_ChaseTest_RawDetour(benchmark::State& state) {
+    using Mesh = nw::nav::NavMeshDetour;
+    ChaseLevel level;
+    level.clown->SetEnabled(false);
+    const auto* mesh = dynamic_cast<const Mesh*>(nw::NavMeshQueries::Current());
+    dtNavMeshQuery query;
+    if (!mesh || dtStatusFailed(query.init(&mesh->Raw(), Mesh::kMaxSearchNodes))) {
+        state.SkipWithError("no Detour mesh");
+        return;
+    }
+    const nw::NavMeshBuildSettings settings;
+    const float extents[3] = {settings.pathEndpointSearchRadius, settings.pathEndpointSearchHeight,
+                              settings.pathEndpointSearchRadius};
+    // The same endpoints as the clown's query: where its agent stands, and the player.
+    const Vector3 source = level.agent->nextPosition();
+    const float from[3] = {source.x, source.y, source.z}, to[3] = {kPlayerAt.x, kPlayerAt.y, kPlayerAt.z};
+    dtQueryFilter filter;
+    filter.setIncludeFlags(0xffff);
+    static dtPolyRef polys[Mesh::kMaxPathPolys];
+    static float corners[Mesh::kMaxCorners * 3];
+    int cornerCount = 0;
+    for (auto _ : state) {
+        dtPolyRef startRef = 0, endRef = 0;
+        float start[3], end[3];
+        query.findNearestPoly(from, extents, &filter, &startRef, start);
+        query.findNearestPoly(to, extents, &filter, &endRef, end);
+        int polyCount = 0;
+        query.findPath(startRef, endRef, start, end, &filter, polys, &polyCount, Mesh::kMaxPathPolys);
+        query.findStraightPath(start, end, polys, polyCount, corners, nullptr, nullptr, &cornerCount,
+                               Mesh::kMaxCorners);
+        float length = 0;
+        for (int i = 1; i < cornerCount; ++i) {
+            const float* a = corners + 3 * (i - 1);
+            const float* b = corners + 3 * i;
+            length += std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) +
+                                (b[2] - a[2]) * (b[2] - a[2]));
+        }
+        benchmark::DoNotOptimize(length <= level.clown->chaseDistance);
+    }
+    state.counters["corners"] = cornerCount;
+}
+BENCHMARK(BM_ChaseTest_RawDetour)->Unit(benchmark::kMicrosecond);
+
+// The shipped gameplay scene with the first level at NightMare.
+struct Gameplay {
+    std::optional<nw::Engine> engine;
+    KillerClown* clown = nullptr;
+    nw::SceneObject* player = nullptr;
+    bool Load(benchmark::State& state) {
+        engine.emplace(nw::EngineOptions{.contentDir = NIGHTWARD_CONTENT_DIR});
+        nw::Prefs().DeleteAll();
+        nw::Prefs().SetInt("difficultyLevel", 4);
+        nw::LoadError e;
+        std::string error;
+        if (!engine->content().LoadSceneList(&e)) error = e.ToString();
+        else engine->LoadSceneNow(nw::SceneManagement::GetBuildIndexByName("Gameplay"), &error);
+        engine->Step(30);
+        clown = nw::Objects::FindObjectOfType<KillerClown>();
+        player = nw::Objects::FindWithTag("Player");
+        if (error.empty() && (!clown || !player)) error = "no clown or no player in the first level";
+        if (!error.empty()) state.SkipWithError(error.c_str());
+        return error.empty();
+    }
+};
+
+// The player stands in a corner of the ward hall; the clown runs at it from the far side and is
+// put back whenever it comes close, so every frame is a chase frame.
+void BM_GameplayFrame_ClownChasing(benchmark::State& state) {
+    Gameplay game;
+    if (!game.Load(state)) return;
+    const Vector3 hideout{31, 1, 7}, start{23, 0.1f, -3};
+    game.player->transform().SetPosition(hideout);
+    auto* agent = game.clown->agent().Get();
+    int chaseFrames = 0;
+    for (auto _ : state) {
+        if (Vector3::Distance(game.clown->transform().position(), hideout) < 4) agent->Warp(start);
+        game.engine->Step();
+        chaseFrames += game.clown->CurrentState() == KillerClown::Chase;
+    }
+    if (game.clown->isPlayerDead) state.SkipWithError("the clown caught the player");
+    state.counters["chase_share"] = double(chaseFrames) / double(state.iterations());
+}
+BENCHMARK(BM_GameplayFrame_ClownChasing)->Unit(benchmark::kMicrosecond);
+
+// Building the first level's nav mesh from its walkable surface.
+void BM_NavMeshBuild_FirstLevel(benchmark::State& state) {
+    Gameplay game;
+    if (!game.Load(state)) return;
+    auto* surface = nw::Objects::FindObjectOfType<nw::NavMeshSurface>();
+    const nw::NavGeometry geometry = surface->WorldGeometry();
+    const nw::NavMeshBuildSettings settings = surface->BuildSettings();
+    for (auto _ : state) {
+        auto mesh = nw::BuildNavMesh(geometry, settings, nullptr);
+        if (!mesh) {
+            state.SkipWithError("build failed");
+            return;
+        }
+        benchmark::DoNotOptimize(mesh.get());
+    }
+    state.counters["triangles"] = double(geometry.indices.size() / 3);
+}
+BENCHMARK(BM_NavMeshBuild_FirstLevel)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
