@@ -3,6 +3,7 @@
 // mesh and endpoints; a whole gameplay frame of the first level with the clown chasing the player;
 // and building that level's nav mesh.
 #include "bench/BenchLevel.h"
+#include "bench/RawDetour.h"
 #include "enemies/KillerClown.h"
 #include "engine/core/Engine.h"
 #include "engine/nav/NavMeshDetour.h"
@@ -75,45 +76,18 @@ void BM_ChaseTest_KillerClown(benchmark::State& state) {
 BENCHMARK(BM_ChaseTest_KillerClown)->Unit(benchmark::kMicrosecond);
 
 void BM_ChaseTest_RawDetour(benchmark::State& state) {
-    using Mesh = nw::nav::NavMeshDetour;
     ChaseLevel level;
     level.clown->SetEnabled(false);
-    const auto* mesh = dynamic_cast<const Mesh*>(nw::NavMeshQueries::Current());
-    dtNavMeshQuery query;
-    if (!mesh || dtStatusFailed(query.init(&mesh->Raw(), Mesh::kMaxSearchNodes))) {
+    const auto* mesh = dynamic_cast<const nw::nav::NavMeshDetour*>(nw::NavMeshQueries::Current());
+    nw::bench::RawDetourPath raw;
+    if (!mesh || !raw.Init(mesh->Raw())) {
         state.SkipWithError("no Detour mesh");
         return;
     }
-    const nw::NavMeshBuildSettings settings;
-    const float extents[3] = {settings.pathEndpointSearchRadius, settings.pathEndpointSearchHeight,
-                              settings.pathEndpointSearchRadius};
     // The same endpoints as the clown's query: where its agent stands, and the player.
     const Vector3 source = level.agent->nextPosition();
-    const float from[3] = {source.x, source.y, source.z}, to[3] = {kPlayerAt.x, kPlayerAt.y, kPlayerAt.z};
-    dtQueryFilter filter;
-    filter.setIncludeFlags(0xffff);
-    static dtPolyRef polys[Mesh::kMaxPathPolys];
-    static float corners[Mesh::kMaxCorners * 3];
-    int cornerCount = 0;
-    for (auto _ : state) {
-        dtPolyRef startRef = 0, endRef = 0;
-        float start[3], end[3];
-        query.findNearestPoly(from, extents, &filter, &startRef, start);
-        query.findNearestPoly(to, extents, &filter, &endRef, end);
-        int polyCount = 0;
-        query.findPath(startRef, endRef, start, end, &filter, polys, &polyCount, Mesh::kMaxPathPolys);
-        query.findStraightPath(start, end, polys, polyCount, corners, nullptr, nullptr, &cornerCount,
-                               Mesh::kMaxCorners);
-        float length = 0;
-        for (int i = 1; i < cornerCount; ++i) {
-            const float* a = corners + 3 * (i - 1);
-            const float* b = corners + 3 * i;
-            length += std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) +
-                                (b[2] - a[2]) * (b[2] - a[2]));
-        }
-        benchmark::DoNotOptimize(length <= level.clown->chaseDistance);
-    }
-    state.counters["corners"] = cornerCount;
+    for (auto _ : state) benchmark::DoNotOptimize(raw.Length(source, kPlayerAt) <= level.clown->chaseDistance);
+    state.counters["corners"] = raw.cornerCount();
 }
 BENCHMARK(BM_ChaseTest_RawDetour)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,7 @@
 // Nav-mesh build time for a level-sized floor plan, and the cost of a path query with its length
 // through NavMesh against the same work done with raw Detour calls.
 #include "bench/BenchLevel.h"
+#include "bench/RawDetour.h"
 #include "engine/nav/NavMeshDetour.h"
 #include "engine/nav/RecastBuilder.h"
 #include "platform/Navigation.h"
@@ -81,41 +82,17 @@ void BM_PathLength_NavMesh(benchmark::State& state) {
 BENCHMARK(BM_PathLength_NavMesh)->Unit(benchmark::kMicrosecond);
 
 void BM_PathLength_RawDetour(benchmark::State& state) {
-    using Mesh = nw::nav::NavMeshDetour;
-    dtNavMeshQuery query;
-    if (dtStatusFailed(query.init(&LevelMesh().Raw(), Mesh::kMaxSearchNodes))) {
+    nw::bench::RawDetourPath raw;
+    if (!raw.Init(LevelMesh().Raw())) {
         state.SkipWithError("query init failed");
         return;
     }
-    const nw::NavMeshBuildSettings settings;
-    const float extents[3] = {settings.pathEndpointSearchRadius, settings.pathEndpointSearchHeight,
-                              settings.pathEndpointSearchRadius};
-    const float from[3] = {kFrom.x, kFrom.y, kFrom.z}, to[3] = {kTo.x, kTo.y, kTo.z};
-    dtQueryFilter filter;
-    filter.setIncludeFlags(0xffff);
-    static dtPolyRef polys[Mesh::kMaxPathPolys];
-    static float corners[Mesh::kMaxCorners * 3];
-    int cornerCount = 0;
     float length = 0;
     for (auto _ : state) {
-        dtPolyRef startRef = 0, endRef = 0;
-        float start[3], end[3];
-        query.findNearestPoly(from, extents, &filter, &startRef, start);
-        query.findNearestPoly(to, extents, &filter, &endRef, end);
-        int polyCount = 0;
-        query.findPath(startRef, endRef, start, end, &filter, polys, &polyCount, Mesh::kMaxPathPolys);
-        query.findStraightPath(start, end, polys, polyCount, corners, nullptr, nullptr, &cornerCount,
-                               Mesh::kMaxCorners);
-        length = 0;
-        for (int i = 1; i < cornerCount; ++i) {
-            const float* a = corners + 3 * (i - 1);
-            const float* b = corners + 3 * i;
-            length += std::sqrt((b[0] - a[0]) * (b[0] - a[0]) + (b[1] - a[1]) * (b[1] - a[1]) +
-                                (b[2] - a[2]) * (b[2] - a[2]));
-        }
+        length = raw.Length(kFrom, kTo);
         benchmark::DoNotOptimize(length);
     }
-    state.counters["corners"] = cornerCount;
+    state.counters["corners"] = raw.cornerCount();
     state.counters["length_m"] = length;
 }
 BENCHMARK(BM_PathLength_RawDetour)->Unit(benchmark::kMicrosecond);

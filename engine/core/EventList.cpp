@@ -39,13 +39,13 @@ bool DecodeEventCalls(const Json& j, std::vector<EventCall>& out, std::type_inde
                 ScopedPointer k(ctx, it.key());
                 return ctx.Fail("target, call or arg", Json(it.key()), "unknown key");
             }
-        std::string spec = c["call"].get<std::string>();
-        size_t dot = spec.rfind('.');
-        if (dot == std::string::npos || dot == 0 || dot + 1 == spec.size()) {
+        std::string callName = c["call"].get<std::string>();
+        size_t dot = callName.rfind('.');
+        if (dot == std::string::npos || dot == 0 || dot + 1 == callName.size()) {
             ScopedPointer k(ctx, "call");
             return ctx.Fail("\"Class.Operation\"", c["call"]);
         }
-        std::string className = spec.substr(0, dot), opName = spec.substr(dot + 1);
+        std::string className = callName.substr(0, dot), opName = callName.substr(dot + 1);
         const ClassInfo* cls = ClassRegistry::Get().Find(className);
         if (!cls || cls->kind != ClassKind::Component) {
             ScopedPointer k(ctx, "call");
@@ -72,7 +72,7 @@ bool DecodeEventCalls(const Json& j, std::vector<EventCall>& out, std::type_inde
             if (methods.empty()) return ctx.Fail("an operation of " + className, Json(opName), "unknown operation");
             std::string forms;
             for (const MethodInfo* m : methods) forms += (forms.empty() ? "" : " or ") + fmt::format("{}({})", opName, m->argTypeName);
-            return ctx.Fail(spec + " called as " + forms, arg ? *arg : Json(nullptr), "no matching operation");
+            return ctx.Fail(callName + " called as " + forms, arg ? *arg : Json(nullptr), "no matching operation");
         }
         EventCall call;
         call.cls = cls;
