@@ -57,9 +57,9 @@ TEST_P(CustomAdmanagerInterstitials, FirstAvailableWins) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CustomAdmanagerInterstitials,
-    ::testing::Values(InterstitialRow{true, true, true, true, true, "mobile", "sim-app-pub-3940256099942544/3000000001"},
-                      InterstitialRow{false, true, true, true, true, "mobile", "sim-app-pub-3940256099942544/3000000002"},
-                      InterstitialRow{false, false, true, true, true, "mobile", "sim-app-pub-3940256099942544/3000000003"},
+    ::testing::Values(InterstitialRow{true, true, true, true, true, "mobile", "sim-app-pub-5550001112223334/3000000001"},
+                      InterstitialRow{false, true, true, true, true, "mobile", "sim-app-pub-5550001112223334/3000000002"},
+                      InterstitialRow{false, false, true, true, true, "mobile", "sim-app-pub-5550001112223334/3000000003"},
                       InterstitialRow{false, false, false, true, true, "service", "Interstitial_Android"},
                       InterstitialRow{false, false, false, false, true, "mediation", "interstitial"},
                       InterstitialRow{false, false, false, false, false, nullptr, nullptr}));
@@ -95,9 +95,9 @@ TEST_P(CustomAdmanagerRewarded, FirstAvailableWinsAndMediationIsAskedBlind) {
 INSTANTIATE_TEST_SUITE_P(
     Table, CustomAdmanagerRewarded,
     ::testing::Values(
-        RewardedRow{true, true, true, true, true, "mobile", "sim-app-pub-3940256099942544/4000000001", false},
-        RewardedRow{false, true, true, true, true, "mobile", "sim-app-pub-3940256099942544/4000000002", false},
-        RewardedRow{false, false, true, true, true, "mobile", "sim-app-pub-3940256099942544/4000000003", false},
+        RewardedRow{true, true, true, true, true, "mobile", "sim-app-pub-5550001112223334/4000000001", false},
+        RewardedRow{false, true, true, true, true, "mobile", "sim-app-pub-5550001112223334/4000000002", false},
+        RewardedRow{false, false, true, true, true, "mobile", "sim-app-pub-5550001112223334/4000000003", false},
         RewardedRow{false, false, false, true, true, "service", "Rewarded_Android", false},
         RewardedRow{false, false, false, false, true, "mediation", "rewarded", true},
         RewardedRow{false, false, false, false, false, nullptr, nullptr, true}));
