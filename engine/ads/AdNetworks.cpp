@@ -79,9 +79,7 @@ AdNetworks::AdNetworks(Engine& engine)
 }
 
 AdNetworks::~AdNetworks() {
-    engine_.RemoveService(&mobile_);
-    engine_.RemoveService(&service_);
-    engine_.RemoveService(&mediation_);
+    // The networks leave the engine by themselves (if it is still there): see FrameService.
     if (&MobileAds() == &mobile_) SetMobileAds(nullptr);
     if (&Advertisement() == &service_) SetAdvertisement(nullptr);
     if (&AdMediation() == &mediation_) SetAdMediation(nullptr);

@@ -48,6 +48,8 @@ Engine::~Engine() {
         prefs_->Flush();
         nw::SetPrefs(nullptr);  // the store may go with the engine
     }
+    // Services that outlive the engine must not reach back into it.
+    for (FrameService* s : services_) s->joined_ = nullptr;
     if (g_current == this) g_current = previous_;
 }
 
@@ -76,7 +78,19 @@ void Engine::SetPrefs(PreferenceStore* prefs) {
     nw::SetPrefs(prefs);
 }
 
-void Engine::RemoveService(FrameService* service) { std::erase(services_, service); }
+FrameService::~FrameService() {
+    if (joined_) joined_->RemoveService(this);
+}
+
+void Engine::AddService(FrameService* service) {
+    services_.push_back(service);
+    service->joined_ = this;
+}
+
+void Engine::RemoveService(FrameService* service) {
+    std::erase(services_, service);
+    if (service->joined_ == this) service->joined_ = nullptr;
+}
 
 // --- lifecycle lists --------------------------------------------------------------------------
 

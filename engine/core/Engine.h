@@ -17,15 +17,21 @@ namespace nw {
 
 class PreferenceStore;
 class LoadOperation;
+class Engine;
 
 // A service that takes part in the frame loop (physics, animation, navigation, rendering, ads...).
 class FrameService {
 public:
-    virtual ~FrameService() = default;
+    // Leaves the engine it joined, if that engine is still there.
+    virtual ~FrameService();
     virtual void PhysicsStep() {}    // after the physics-step hooks, at each fixed step
     virtual void AfterUpdate() {}    // after routines and delayed calls: animation, agents
     virtual void Render() {}         // after the late steps
     virtual void EndOfFrame() {}
+
+private:
+    friend class Engine;
+    Engine* joined_ = nullptr;
 };
 
 struct EngineOptions {
@@ -73,7 +79,7 @@ public:
     std::shared_ptr<LoadOperation> LoadAsync(int buildIndex);
 
     // Services.
-    void AddService(FrameService* service) { services_.push_back(service); }
+    void AddService(FrameService* service);
     void RemoveService(FrameService* service);
     // Services every engine owns from construction (physics, ...). Their makers register at
     // start-up, so the core includes none of their headers.
