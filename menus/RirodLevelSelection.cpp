@@ -45,7 +45,10 @@ void RirodLevelSelection::LoadLevelData() {
                        levelsUI.size(), count);
     for (int i = 0; i < count && i < static_cast<int>(levelsUI.size()); ++i) {
         RirodLevelUI* button = levelsUI[static_cast<size_t>(i)].Get();
-        if (!button) continue;
+        if (!button) {
+            nw::Log::Error("RirodLevelSelection on \"{}\": levelsUI entry {} is empty", sceneObject()->Path(), i);
+            continue;
+        }
         button->SetLevelData(&records[static_cast<size_t>(i)], i);
         button->UpdateUI();
     }

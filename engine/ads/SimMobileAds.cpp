@@ -116,7 +116,8 @@ public:
         auto core = core_.lock();
         if (!core || destroyed_) return;
         destroyed_ = true;
-        // A shown ad still closes: the player sees it to the end.
+        // A destroyed ad raises nothing more, not even the close of one still on screen: its
+        // handlers may belong to a wrapper that is gone.
         core->Cancel(this);
         core->Record("destroy", Kind(), this->adUnitId());
     }

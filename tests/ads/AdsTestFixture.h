@@ -1,6 +1,7 @@
 #pragma once
 // A run with the shipped ad settings, the simulated networks and the log captured. Scenes "A" and
-// "B" each hold a wrapper and a scene ad driver, for the tests that change scenes.
+// "B" (and the two ads test scenes after them) each hold a wrapper and a scene ad driver, for the
+// tests that change scenes.
 #include "../engine/TestContent.h"
 #include "ads/AdsPlugin.h"
 #include "ads/CustomAdmanager.h"
@@ -34,7 +35,11 @@ protected:
             {"name": "Driver", "components": [{"class": "CustomAdmanager"}]})";
         content.Write("scenes/A.json", SceneFile({adsObjects}));
         content.Write("scenes/B.json", SceneFile({adsObjects}));
-        content.WriteSceneList({{"A", "scenes/A.json"}, {"B", "scenes/B.json"}});
+        // The driver's own next/previous buttons go to these two by name.
+        content.WriteSceneList({{"A", "scenes/A.json"},
+                                {"B", "scenes/B.json"},
+                                {"Varevuv Ads Test", "scenes/A.json"},
+                                {"Varevuv Ads Test 1", "scenes/B.json"}});
         EngineOptions options;
         options.contentDir = content.dir();
         options.fps = 60;

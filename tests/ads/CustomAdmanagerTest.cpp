@@ -5,6 +5,7 @@
 #include "ads/ShowRectBanner.h"
 #include "ads/interstitialAd_Show.h"
 #include "platform/Objects.h"
+#include "platform/Scenes.h"
 #include "platform/Time.h"
 
 #include <gtest/gtest.h>
@@ -274,6 +275,19 @@ TEST_F(CustomAdmanagerTest, ServiceServesTestAdsInTestMode) {
     Seconds(2.5);
     EXPECT_EQ(service().ledger().Count("close", "Rewarded_Android"), 1);
     EXPECT_EQ(service().ledger().Count("load", "Rewarded_Android"), 2) << "reloaded after the show";
+}
+
+TEST_F(CustomAdmanagerTest, NextAndPreviousLoadTheAdsTestScenesInTheBackground) {
+    LoadScene(2);
+    ASSERT_EQ(nw::SceneManagement::GetActiveScene().name, "Varevuv Ads Test");
+    CustomAdmanager::instance->LoadNextScene();
+    EXPECT_EQ(nw::SceneManagement::GetActiveScene().name, "Varevuv Ads Test") << "a background load, not at once";
+    Seconds(0.1);
+    EXPECT_EQ(nw::SceneManagement::GetActiveScene().name, "Varevuv Ads Test 1");
+    ASSERT_TRUE(CustomAdmanager::instance);
+    CustomAdmanager::instance->LoadPrviousScene();
+    Seconds(0.1);
+    EXPECT_EQ(nw::SceneManagement::GetActiveScene().name, "Varevuv Ads Test");
 }
 
 TEST_F(CustomAdmanagerTest, WithoutAWrapperTheDriverStillFallsThrough) {

@@ -184,6 +184,14 @@ TEST_F(LevelSelectionTest, TooFewButtonsIsNamedOnceAndTheRestAreFilled) {
     ASSERT_NE(Button(3)->levelData, nullptr);
     EXPECT_FALSE(Interactable(3));
     EXPECT_FALSE(Button(5)->levelData);
+
+    // An empty entry in the list is named too; the buttons after it are still filled.
+    Selection()->levelsUI[1].Reset();
+    errors.clear();
+    Selection()->LoadLevelData();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[1].find("levelsUI entry 1 is empty"), std::string::npos) << errors[1];
+    EXPECT_NE(Button(2)->levelData, nullptr);
 }
 
 TEST_F(LevelSelectionTest, OutOfRangeIndexIsClampedBeforeTheLoad) {

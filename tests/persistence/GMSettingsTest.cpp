@@ -7,6 +7,8 @@
 #include "platform/Audio.h"
 #include "platform/Objects.h"
 #include "platform/Rendering.h"
+#include "platform/Scenes.h"
+#include "platform/UI.h"
 #include "tests/engine/TestContent.h"
 
 #include <gtest/gtest.h>
@@ -217,3 +219,59 @@ TEST_F(GMSettingsTest, StoredLevelOutsideTheRangeIsPulledBack) {
 }
 
 }  // namespace
+
+// The shipped pause menu's settings screen: opening it shows what is stored, the arrows step the
+// options, and closing it keeps and applies them.
+TEST(ShippedSettingsScreenTest, OpenStepAndCloseKeepsTheSettings) {
+    nw::Engine engine(nw::EngineOptions{.contentDir = NIGHTWARD_CONTENT_DIR});
+    nw::MemoryPreferenceStore prefs;
+    nw::SetPrefs(&prefs);
+    prefs.SetInt("InTEgeRgraphicsLEveLInTEgeR", 1);
+    prefs.SetInt("bOOluseSOunDbOOl", 0);
+    nw::LoadError err;
+    ASSERT_TRUE(engine.content().LoadSceneList(&err)) << err.ToString();
+    std::string error;
+    ASSERT_TRUE(engine.LoadSceneNow(nw::SceneManagement::GetBuildIndexByName("Gameplay"), &error)) << error;
+    auto click = [](const char* path) {
+        nw::SceneObject* o = nw::Objects::Find(path, true);
+        ASSERT_NE(o, nullptr) << path;
+        o->GetComponent<nw::Button>()->onClick.Invoke();
+    };
+    auto shown = [](const char* path) {
+        std::string out;
+        for (nw::Transform* c : nw::Objects::Find(path, true)->transform().children())
+            out += c->sceneObject()->activeSelf() ? '1' : '0';
+        return out;
+    };
+    // The stored choices apply as the level opens, before anyone opens the screen.
+    EXPECT_EQ(nw::QualitySettings::GetQualityLevel(), 1);
+    EXPECT_EQ(nw::AudioListener::volume(), 0);
+
+    const char* screenPath = "/HUD/SettingsScreen";
+    click("/HUD/PauseMenu/SettingsButton");
+    nw::SceneObject* screen = nw::Objects::Find(screenPath, true);
+    ASSERT_TRUE(screen->activeInHierarchy());
+    auto* settings = nw::Objects::Find("/Settings", true)->GetComponent<GMSettings>();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_FALSE(nw::Objects::Find("/HUD/SettingsScreen/Sound", true)->GetComponent<nw::Toggle>()->isOn());
+    EXPECT_FALSE(nw::Objects::Find("/HUD/SettingsScreen/MusicToggle", true)->GetComponent<nw::Toggle>()->interactable);
+    EXPECT_EQ(shown("/HUD/SettingsScreen/Graphics").substr(0, 3), "010");
+    EXPECT_EQ(shown("/HUD/SettingsScreen/Controls"), "100");
+
+    click("/HUD/SettingsScreen/GraphicsUp");
+    click("/HUD/SettingsScreen/ControlsDown");
+    EXPECT_EQ(settings->graphicsLevel, 2);
+    EXPECT_EQ(settings->controlsType, 2);
+    EXPECT_EQ(shown("/HUD/SettingsScreen/Controls"), "001") << "every controls type has its panel";
+    EXPECT_FALSE(prefs.HasKey("InTEgeRcontrolsTypeInTEgeR")) << "nothing is kept before closing";
+
+    click("/HUD/SettingsScreen/CloseButton");
+    EXPECT_FALSE(screen->activeSelf());
+    EXPECT_EQ(prefs.GetInt("InTEgeRgraphicsLEveLInTEgeR", -1), 2);
+    EXPECT_EQ(prefs.GetInt("InTEgeRcontrolsTypeInTEgeR", -1), 2);
+    EXPECT_EQ(prefs.GetInt("bOOluseSOunDbOOl", -1), 0);
+    EXPECT_EQ(nw::QualitySettings::GetQualityLevel(), 2);
+    EXPECT_EQ(nw::AudioListener::volume(), 0);
+    nw::AudioListener::SetVolume(1);
+    nw::SetPrefs(nullptr);
+}
