@@ -1,6 +1,8 @@
 #pragma once
-// What the loading screen shows: once the screen is up it fires onShown, which the scene data
-// binds to RirodSceneLoader.Load so the load starts only after the screen covers the scene.
+// What the loading screen shows: once the screen is up for a request it fires onShown, which the
+// scene data binds to RirodSceneLoader.Load so the load starts only after the screen covers the
+// scene. A load that shows the screen itself (LoadScene, LoadObjects called directly) is already
+// running: starting another from here would run a staged load beside it.
 #include "platform/Component.h"
 #include "platform/EventList.h"
 
@@ -13,5 +15,5 @@ public:
 
     nw::EventList<> onShown;
 
-    void OnEnable() override { onShown.Invoke(); }
+    void OnEnable() override;
 };

@@ -148,6 +148,41 @@ TEST_F(RirodSceneManagerTest, StagedLoadSwapsTheListsAtDefaultSpeed) {
     EXPECT_EQ(nw::SceneManagement::GetActiveScene().name, "MainMenu");
 }
 
+TEST_F(RirodSceneManagerTest, LoadThatShowsTheScreenItselfStartsNoSecondLoad) {
+    // A staged request left behind (isFakeLoading still set) must not turn a direct scene load,
+    // or a direct staged load, into two loads when the load itself brings the screen up.
+    WriteScenes({});
+    content.Write("scenes/MainMenu.json",
+                  nw::test::SceneFile({nw::test::SceneManagerObject(0.25f), R"({"name": "Old"})",
+                                       R"({"name": "New", "active": false})"}));
+    StartEngine();
+    Load(0);
+    manager = RirodSceneManager::Instance();
+    nw::SceneObject* oldObj = nw::Objects::Find("Old");
+    nw::SceneObject* newObj = nw::Objects::Find("New", true);
+    int starts = 0, finishes = 0;
+    manager->onLoadingStart.AddListener([&] { ++starts; });
+    manager->onLoadingFinished.AddListener([&] { ++finishes; });
+    manager->SetObjsToDeload({oldObj});
+    manager->SetObjsToLoad({newObj});
+    manager->isFakeLoading = true;
+
+    manager->LoadObjects();  // the screen is hidden: the staged load shows it
+    EXPECT_EQ(starts, 1);
+    engine->Step(6);
+    EXPECT_EQ(finishes, 1);
+    EXPECT_TRUE(newObj->activeSelf());
+    EXPECT_FALSE(manager->loadingScreen->activeSelf());
+
+    oldObj->SetActive(true);
+    manager->LoadScene(2);
+    EXPECT_EQ(starts, 2);
+    EXPECT_TRUE(oldObj->activeSelf());  // no staged load beside the scene load
+    engine->Step(6);
+    EXPECT_EQ(ActiveScene(), "Other");
+    EXPECT_EQ(finishes, 2);
+}
+
 TEST_F(RirodSceneManagerTest, LoaderForwardsToTheManager) {
     Start();
     auto* loader = manager->loadingScreen->GetComponent<RirodSceneLoader>();
