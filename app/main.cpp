@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <unistd.h>
+#include <vector>
 
 #ifndef NIGHTWARD_CONTENT_DIR
 #define NIGHTWARD_CONTENT_DIR "content"
@@ -33,6 +34,7 @@ struct Options {
     std::string logFile;
     std::string analytics;
     std::optional<std::string> prefs;
+    std::vector<std::string> ads;  // "NETWORK SETTING VALUE", as the console's ads command takes
 };
 
 int Fail(const std::string& message) {
@@ -54,6 +56,7 @@ int main(int argc, char** argv) {
     app.add_option("--log-file", o.logFile, "Also append the log to this file");
     app.add_option("--analytics", o.analytics, "Append one JSON line per analytics event to this file");
     app.add_option("--prefs", o.prefs, "Preference store file, or :memory: for one that is not kept");
+    app.add_option("--ads", o.ads, "A simulated ad network's setting, e.g. --ads \"mobile fill 0.5\" (repeatable)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -96,6 +99,10 @@ int main(int argc, char** argv) {
     engine.SetPrefs(prefs.get());
     // Simulated ad networks with test ads (settings from the content's ads.json).
     nw::ads::AdNetworks adNetworks(engine);
+
+    // Ad network settings from the command line, applied before the first scene asks for an ad.
+    for (const std::string& setting : o.ads)
+        if (int bad = console.RunLine("ads " + setting); bad != nw::kConsoleOk) return bad;
 
     int status = console.LoadScene(o.scene);
     if (status == nw::kConsoleOk)

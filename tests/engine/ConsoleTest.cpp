@@ -291,6 +291,11 @@ TEST_F(ConsoleTest, ExecutableExitStatuses) {
     EXPECT_EQ(run({"--no-such-option"}), 2);
     EXPECT_EQ(run({"--log-file", dir + "/no/such/dir/log.txt"}), 2);
     EXPECT_EQ(RunNightward({"--headless", "--content", dir + "/nowhere", "--prefs", ":memory:"}), 2);
+    // Ad network settings on the command line take the console's ads command.
+    content_.Write("ads.nwc", "expect-ad mobile asked * 0\n");
+    EXPECT_EQ(run({"--ads", "mobile fill 0", "--ads", "mediation delay 10", "--script", dir + "/ads.nwc"}), 0);
+    EXPECT_EQ(run({"--ads", "nowhere fill 0"}), 2);
+    EXPECT_EQ(run({"--ads", "mobile fill 2"}), 2);
 }
 
 TEST_F(ConsoleTest, ExecutableWritesAnalyticsAndLogFiles) {
