@@ -10,6 +10,40 @@ NW_REGISTER(AdsPlugin)
 
 namespace {
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
+
+// The loaded ad of a unit, or null.
+template <typename Dict>
+auto LoadedIn(const Dict& dict, const std::string& adUnitId) -> typename Dict::mapped_type {
+    auto it = dict.find(adUnitId);
+    return it != dict.end() && it->second->IsLoaded() ? it->second : nullptr;
+}
+
+// Takes a unit's ad out of the dictionary (null when there is none).
+template <typename Dict>
+auto TakeOut(Dict& dict, const std::string& adUnitId) -> typename Dict::mapped_type {
+    auto it = dict.find(adUnitId);
+    if (it == dict.end()) return nullptr;
+    auto ad = it->second;
+    dict.erase(it);
+    return ad;
+}
+
+// Both full-screen kinds load alike: a loaded ad is kept, anything else is replaced by a new one.
+// `kind` names the operation in the log ("Interstitial", "Rewarded").
+template <typename Dict, typename Destroy, typename Create, typename Request>
+void LoadFullScreen(Dict& dict, const std::string& adUnitId, const char* kind, Destroy destroy, Create create,
+                    Request request) {
+    if (auto it = dict.find(adUnitId); it != dict.end()) {
+        const bool loaded = it->second->IsLoaded();
+        nw::Log::Info("Pellora: Load{}Ad(): isLoaded {}", kind, TrueFalse(loaded));
+        if (loaded) return;
+        destroy(adUnitId);
+    }
+    nw::Log::Info("Pellora: Load{}Ad(): with AdUnit: {}", kind, adUnitId);
+    auto ad = create(adUnitId);
+    ad->LoadAd(request());
+    dict[adUnitId] = ad;
+}
 }  // namespace
 
 using nw::ads::MobileAds;
@@ -148,11 +182,7 @@ void AdsPlugin::hideMediumRectBanner(const std::string& adUnitId) { hideBannerAd
 void AdsPlugin::hideMediumRectAd() { hideBannerAd(MediationSettings::MediumRectAdUnitId); }
 
 void AdsPlugin::destroyBannerAd(const std::string& adUnitId) {
-    auto it = _bannerPluginsDict.find(adUnitId);
-    if (it == _bannerPluginsDict.end()) return;
-    auto view = it->second;
-    _bannerPluginsDict.erase(it);
-    view->Destroy();
+    if (auto view = TakeOut(_bannerPluginsDict, adUnitId)) view->Destroy();
 }
 void AdsPlugin::destroyBannerAd() { destroyBannerAd(MediationSettings::smartBannerAdUnitId); }
 void AdsPlugin::destroyRectangleAd() { destroyBannerAd(MediationSettings::MediumRectAdUnitId); }
@@ -177,16 +207,9 @@ std::shared_ptr<nw::ads::BannerView> AdsPlugin::CreateAdaptiveBanner(const std::
 // --- interstitials ----------------------------------------------------------------------------
 
 void AdsPlugin::LoadInterstitialAd(const std::string& adUnitId) {
-    if (auto it = _interstitialPluginsDict.find(adUnitId); it != _interstitialPluginsDict.end()) {
-        const bool loaded = it->second->IsLoaded();
-        nw::Log::Info("Pellora: LoadInterstitialAd(): isLoaded {}", TrueFalse(loaded));
-        if (loaded) return;
-        destroyInterstitialAd(adUnitId);
-    }
-    nw::Log::Info("Pellora: LoadInterstitialAd(): with AdUnit: {}", adUnitId);
-    auto ad = CreateInterstitialAd(adUnitId);
-    ad->LoadAd(CreateAdRequest());
-    _interstitialPluginsDict[adUnitId] = ad;
+    LoadFullScreen(
+        _interstitialPluginsDict, adUnitId, "Interstitial", [this](const std::string& u) { destroyInterstitialAd(u); },
+        [this](const std::string& u) { return CreateInterstitialAd(u); }, [this] { return CreateAdRequest(); });
 }
 
 void AdsPlugin::showInterstitialAd(const std::string& adUnitId, bool /*shouldShowAfterLoading*/) {
@@ -201,16 +224,11 @@ void AdsPlugin::showInterstitialAd(const std::string& adUnitId, bool /*shouldSho
 }
 
 bool AdsPlugin::IsInterstialAvailable(const std::string& adUnitId) {
-    auto it = _interstitialPluginsDict.find(adUnitId);
-    return it != _interstitialPluginsDict.end() && it->second->IsLoaded();
+    return LoadedIn(_interstitialPluginsDict, adUnitId) != nullptr;
 }
 
 void AdsPlugin::destroyInterstitialAd(const std::string& adUnitId) {
-    auto it = _interstitialPluginsDict.find(adUnitId);
-    if (it == _interstitialPluginsDict.end()) return;
-    auto ad = it->second;
-    _interstitialPluginsDict.erase(it);
-    ad->Destroy();
+    if (auto ad = TakeOut(_interstitialPluginsDict, adUnitId)) ad->Destroy();
 }
 
 std::shared_ptr<nw::ads::InterstitialAd> AdsPlugin::CreateInterstitialAd(const std::string& adUnitId) {
@@ -227,16 +245,9 @@ std::shared_ptr<nw::ads::InterstitialAd> AdsPlugin::CreateInterstitialAd(const s
 // --- rewarded ads -----------------------------------------------------------------------------
 
 void AdsPlugin::LoadRewardedAd(const std::string& adUnitId) {
-    if (auto it = _rewardedPluginsDict.find(adUnitId); it != _rewardedPluginsDict.end()) {
-        const bool loaded = it->second->IsLoaded();
-        nw::Log::Info("Pellora: LoadRewardedAd(): isLoaded {}", TrueFalse(loaded));
-        if (loaded) return;
-        destroyRewardedAd(adUnitId);
-    }
-    nw::Log::Info("Pellora: LoadRewardedAd(): with AdUnit: {}", adUnitId);
-    auto ad = CreateRewardedAd(adUnitId);
-    ad->LoadAd(CreateAdRequest());
-    _rewardedPluginsDict[adUnitId] = ad;
+    LoadFullScreen(
+        _rewardedPluginsDict, adUnitId, "Rewarded", [this](const std::string& u) { destroyRewardedAd(u); },
+        [this](const std::string& u) { return CreateRewardedAd(u); }, [this] { return CreateAdRequest(); });
 }
 
 void AdsPlugin::ShowRewardedVideo(const std::string& adUnitId) {
@@ -252,15 +263,12 @@ void AdsPlugin::ShowRewardedVideo(const std::string& adUnitId) {
 }
 
 bool AdsPlugin::IsRewardedAdAvailable(const std::string& adUnitId) {
-    auto it = _rewardedPluginsDict.find(adUnitId);
-    return it != _rewardedPluginsDict.end() && it->second->IsLoaded();
+    return LoadedIn(_rewardedPluginsDict, adUnitId) != nullptr;
 }
 
 void AdsPlugin::destroyRewardedAd(const std::string& adUnitId) {
-    auto it = _rewardedPluginsDict.find(adUnitId);
-    if (it == _rewardedPluginsDict.end()) return;
-    auto ad = it->second;
-    _rewardedPluginsDict.erase(it);
+    auto ad = TakeOut(_rewardedPluginsDict, adUnitId);
+    if (!ad) return;
     // Only unhooked: the SDK keeps its rewarded ad objects to itself.
     ad->OnAdLoaded.Remove(this);
     ad->OnAdFailedToLoad.Remove(this);
