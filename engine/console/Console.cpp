@@ -524,37 +524,43 @@ const FieldInfo& FieldOf(const ClassInfo& cls, const std::string& name) {
 }
 }  // namespace
 
-void Console::CmdGet(Words& w) {
+struct Console::NamedField {
+    std::string path, member;
+    void* self;  // the field's owner class's pointer to the target
+    const FieldInfo& field;
+};
+
+Console::NamedField Console::FieldNamed(Words& w, bool lineEnds) {
     std::string path = w.Next("PATH");
     std::string member = w.Next("Class.field");
-    w.End();
+    if (lineEnds) w.End();
     Member m = Resolve(path, member);
     const FieldInfo& f = FieldOf(*m.cls, m.name);
-    Json value = f.get(f.owner->cast(m.target), values_);
-    out_ << fmt::format("{} {} = {}\n", path, member, Show(value));
+    return {std::move(path), std::move(member), f.owner->cast(m.target), f};
+}
+
+void Console::CmdGet(Words& w) {
+    NamedField n = FieldNamed(w, true);
+    Json value = n.field.get(n.self, values_);
+    out_ << fmt::format("{} {} = {}\n", n.path, n.member, Show(value));
 }
 
 void Console::CmdSet(Words& w) {
-    std::string path = w.Next("PATH");
-    std::string member = w.Next("Class.field");
-    Member m = Resolve(path, member);
-    const FieldInfo& f = FieldOf(*m.cls, m.name);
+    NamedField n = FieldNamed(w, false);
+    const FieldInfo& f = n.field;
     Json value = ParseValue(w.RestOrEmpty(), "the VALUE");
-    if (f.readOnly || !f.set) Bad(fmt::format("{} is read-only", member));
+    if (f.readOnly || !f.set) Bad(fmt::format("{} is read-only", n.member));
     values_.ClearError();
-    if (!f.set(f.owner->cast(m.target), value, values_)) {
+    if (!f.set(n.self, value, values_)) {
         std::string where = values_.ErrorPointer().empty() ? "" : " at " + values_.ErrorPointer();
-        Bad(fmt::format("{} ({}){}: {}", member, f.typeName, where, values_.Error()));
+        Bad(fmt::format("{} ({}){}: {}", n.member, f.typeName, where, values_.Error()));
     }
 }
 
 int Console::CmdExpect(Words& w) {
-    std::string path = w.Next("PATH");
-    std::string member = w.Next("Class.field");
-    Member m = Resolve(path, member);
-    const FieldInfo& f = FieldOf(*m.cls, m.name);
+    NamedField n = FieldNamed(w, false);
     Json wanted = ParseValue(w.RestOrEmpty(), "the VALUE");
-    Json found = f.get(f.owner->cast(m.target), values_);
+    Json found = n.field.get(n.self, values_);
     if (!Near(found, wanted)) return Fail(Show(wanted), Show(found));
     return kConsoleOk;
 }

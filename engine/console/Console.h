@@ -62,6 +62,9 @@ private:
     void Frames(long long count);
     SceneObject& ObjectAt(std::string_view path);
     Member Resolve(std::string_view path, std::string_view classAndMember);
+    struct NamedField;  // the field a get, set or expect line names, on its object
+    // Reads "PATH Class.field" (and, when lineEnds, checks nothing follows) and finds the field.
+    NamedField FieldNamed(Words& w, bool lineEnds);
     Json ParseValue(std::string_view text, std::string_view what);
 
     void CmdCall(Words& w);
