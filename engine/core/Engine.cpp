@@ -204,14 +204,6 @@ void Engine::EndOfFrame() {
 
 // --- scene loading ----------------------------------------------------------------------------
 
-void Engine::ReplaceScenes(std::unique_ptr<Scene> next, const Json&, const std::string&) {
-    // The old scenes go first, then the new one comes alive.
-    auto old = std::move(scenes_);
-    scenes_.clear();
-    scenes_.push_back(std::move(next));
-    for (auto& s : old) SceneAccess::DestroyAll(*s);
-}
-
 bool Engine::LoadSceneNow(int buildIndex, std::string* error) {
     auto& list = content_->scenes();
     if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size())) {

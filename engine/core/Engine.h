@@ -114,7 +114,6 @@ private:
     void EndOfFrame();
     void DestroyQueued();
     void FinishAsyncLoads();
-    void ReplaceScenes(std::unique_ptr<Scene> next, const Json& data, const std::string& file);
 
     EngineOptions options_;
     Clock clock_;
