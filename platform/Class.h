@@ -23,6 +23,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace nw {
@@ -91,6 +92,8 @@ public:
 
 private:
     std::vector<ClassInfo*> classes_;
+    // By name: the loader looks classes up for every component it reads.
+    std::unordered_map<std::string_view, const ClassInfo*> byName_;
 };
 
 template <typename T> const ClassInfo& ClassOf();

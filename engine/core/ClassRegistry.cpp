@@ -11,18 +11,17 @@ ClassRegistry& ClassRegistry::Get() {
     return registry;
 }
 
-void ClassRegistry::Add(ClassInfo* info) { classes_.push_back(info); }
+void ClassRegistry::Add(ClassInfo* info) {
+    classes_.push_back(info);
+    // A concrete class wins over an abstract one of the same name (class templates register once
+    // per instantiation under one name); otherwise the first one registered stays.
+    auto [it, added] = byName_.emplace(info->name, info);
+    if (!added && !it->second->create && info->create) it->second = info;
+}
 
 const ClassInfo* ClassRegistry::Find(std::string_view name) const {
-    // A concrete class wins over an abstract one of the same name (class templates register once
-    // per instantiation under one name).
-    const ClassInfo* found = nullptr;
-    for (const ClassInfo* c : classes_) {
-        if (c->name != name) continue;
-        if (c->create) return c;
-        if (!found) found = c;
-    }
-    return found;
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : it->second;
 }
 
 const ClassInfo* ClassRegistry::Find(std::type_index type) const {
