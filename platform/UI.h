@@ -5,6 +5,7 @@
 #include "platform/Color.h"
 #include "platform/Component.h"
 #include "platform/EventList.h"
+#include "platform/NamedEnum.h"
 #include "platform/Transform.h"
 #include "platform/Vector.h"
 
@@ -48,6 +49,33 @@ public:
     float scaleFactor = 1;
 };
 
+// Where text sits in its rectangle.
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+inline constexpr std::array<std::string_view, 9> kTextAnchorNames{
+    "upper-left", "upper-center", "upper-right", "middle-left", "middle-center", "middle-right",
+    "lower-left", "lower-center", "lower-right"};
+template <>
+struct Codec<TextAnchor> {
+    using Named = detail::NamedEnumCodec<TextAnchor, 9>;
+    static std::string TypeName() { return "text anchor (" + Named::Names(kTextAnchorNames) + ")"; }
+    static bool Decode(const Json& j, TextAnchor& out, ValueContext& ctx) { return Named::Decode(kTextAnchorNames, j, out, ctx); }
+    static Json Encode(TextAnchor v, ValueContext&) { return Named::Encode(kTextAnchorNames, v); }
+    static Json Schema() { return Named::Schema(kTextAnchorNames); }
+};
+
+// A simple image fills its rectangle; a filled one shows fillAmount of it, from the left.
+enum class ImageType { Simple, Filled };
+inline constexpr std::array<std::string_view, 2> kImageTypeNames{"simple", "filled"};
+template <>
+struct Codec<ImageType> {
+    using Named = detail::NamedEnumCodec<ImageType, 2>;
+    static std::string TypeName() { return "image type (" + Named::Names(kImageTypeNames) + ")"; }
+    static bool Decode(const Json& j, ImageType& out, ValueContext& ctx) { return Named::Decode(kImageTypeNames, j, out, ctx); }
+    static Json Encode(ImageType v, ValueContext&) { return Named::Encode(kImageTypeNames, v); }
+    static Json Schema() { return Named::Schema(kImageTypeNames); }
+};
+
+// Text wraps at its rectangle's width and is placed in it by alignment.
 class Text : public Component {
     NW_COMPONENT(Text, Component)
 public:
@@ -56,7 +84,8 @@ public:
     const std::string& text() const { return text_; }
     void SetText(const std::string& value) { text_ = value; }
     Color color = Color::White();
-    int fontSize = 14;
+    int fontSize = 14;  // pixel height at the canvas's reference resolution
+    TextAnchor alignment = TextAnchor::MiddleCenter;
 
 private:
     std::string text_;
@@ -71,7 +100,10 @@ public:
     float fillAmount() const { return fillAmount_; }
     void SetFillAmount(float value);
     Color color = Color::White();
-    std::string sprite;  // sprite name
+    // A procedural sprite ("blood", "circle", "glow", or a texture pattern) or a PNG under the
+    // content folder; empty fills the rectangle with the colour.
+    std::string sprite;
+    ImageType type = ImageType::Simple;
 
 private:
     float fillAmount_ = 1;

@@ -1,6 +1,7 @@
 #include "engine/console/Console.h"
 
 #include "engine/ads/AdsConsole.h"
+#include "engine/gfx/GfxConsole.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LogSink.h"
 #include "engine/nav/Teleport.h"
@@ -417,6 +418,8 @@ int Console::Execute(std::string_view command, Words& w) {
         Help();
     } else if (ads::IsAdsCommand({std::string(command)})) {
         return CmdAds(std::string(command), w);
+    } else if (gfx::IsGfxCommand(std::string(command))) {
+        return CmdGfx(std::string(command), w);
     } else {
         Bad(fmt::format("unknown command \"{}\" (\"help\" lists the commands)", command));
     }
@@ -431,6 +434,20 @@ int Console::CmdAds(std::string command, Words& w) {
     bool expectFailed = false;
     bool ok = ads::HandleAdsCommand(words, &error, &output, &expectFailed);
     if (!output.empty()) out_ << output << (output.back() == '\n' ? "" : "\n");
+    if (ok) return kConsoleOk;
+    if (!expectFailed) Bad(error);
+    err_ << fmt::format("{}:{}: expectation failed: {}\n    {}\n", source_, lineNumber_, line_, error);
+    return kConsoleExpectFailed;
+}
+
+// Pictures: screenshots and what is drawn where (engine/gfx/GfxConsole.h).
+int Console::CmdGfx(std::string command, Words& w) {
+    std::vector<std::string> words = {std::move(command)};
+    while (!w.Done()) words.push_back(w.Next("a word"));
+    std::string error, output;
+    bool expectFailed = false;
+    bool ok = gfx::HandleGfxCommand(words, &error, &output, &expectFailed);
+    if (!output.empty()) out_ << output << '\n';
     if (ok) return kConsoleOk;
     if (!expectFailed) Bad(error);
     err_ << fmt::format("{}:{}: expectation failed: {}\n    {}\n", source_, lineNumber_, line_, error);
@@ -703,7 +720,8 @@ void Console::Help() {
             "  expect-log TEXT | expect-analytics NAME | echo TEXT\n"
             "  move PATH X Y Z | expect-near PATH X Y Z R\n"
             "  prefs get NAME | prefs set NAME int|float|string VALUE | prefs delete-all | expect-pref NAME VALUE\n"
-            "  ads NETWORK ... | expect-ad NETWORK OP KIND COUNT (simulated ad networks)\n";
+            "  ads NETWORK ... | expect-ad NETWORK OP KIND COUNT (simulated ad networks)\n"
+            "  screenshot PATH | expect-drawn-at X Y NAME (pictures, drawn offscreen when headless)\n";
 }
 
 }  // namespace nw
