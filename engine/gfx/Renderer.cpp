@@ -294,7 +294,13 @@ struct Renderer::Impl {
         }
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, kShadowSize, kShadowSize);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
+        // Pushed back a little so lit surfaces do not shadow themselves.
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(2, 4);
         glUseProgram(depthProgram);
         GLint model = glGetUniformLocation(depthProgram, "uModel"), vp = glGetUniformLocation(depthProgram, "uViewProj");
         glUniformMatrix4fv(vp, 1, GL_FALSE, lightViewProj.data());
@@ -306,6 +312,7 @@ struct Renderer::Impl {
             glBindVertexArray(m.vao);
             glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_SHORT, nullptr);
         }
+        glDisable(GL_POLYGON_OFFSET_FILL);
         glEnable(GL_CULL_FACE);
     }
 };
