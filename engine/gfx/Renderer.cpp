@@ -102,7 +102,8 @@ GLuint UploadTexture(const Pixels& p, bool repeat) {
     glBindTexture(GL_TEXTURE_2D, t);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // Mip levels without blending between them: the software renderer's cheaper filter.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -114,11 +115,12 @@ GLuint UploadTexture(const Pixels& p, bool repeat) {
 struct Target {
     GLuint fbo = 0, color = 0, depth = 0;
     int width = 0, height = 0;
+    bool filtered = false, hasDepth = false;
 
     void Ensure(int w, int h, bool withDepth, bool linear) {
-        if (fbo && w == width && h == height) return;
+        if (fbo && w == width && h == height && linear == filtered && withDepth == hasDepth) return;
         Release();
-        width = w, height = h;
+        width = w, height = h, filtered = linear, hasDepth = withDepth;
         glGenFramebuffers(1, &fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glGenTextures(1, &color);
@@ -146,7 +148,7 @@ struct Target {
 
 struct SceneUniforms {
     GLint model, viewProj, normalMat, size, uvMode, uvST, color, emission, tex, hasTex, ambient, eye, fogColor,
-        fogDensity, lightCount, lightPos, lightColor, lightDir, shadowMatrix, shadowLight, shadowMap;
+        fogDensity, lightCount, lightPos, lightColor, lightDir, shadowMatrix, shadowLight, shadowMap, viewport;
 };
 
 struct LightData {
@@ -161,7 +163,39 @@ struct DrawItem {
     Mat4 model;
     std::array<float, 9> normal;
     Vector3 size;
+    Vector3 boundsMin, boundsMax;  // world-space box around the mesh
 };
+
+// The world box around a unit mesh placed by `model` (capsules reach 1 along y, the rest 0.5).
+void WorldBounds(const Mat4& model, PrimitiveType mesh, Vector3* lo, Vector3* hi) {
+    const float hy = mesh == PrimitiveType::Capsule ? 1.0f : 0.5f;
+    *lo = {1e30f, 1e30f, 1e30f}, *hi = {-1e30f, -1e30f, -1e30f};
+    for (int i = 0; i < 8; ++i) {
+        Vector3 c = model.MultiplyPoint({i & 1 ? 0.5f : -0.5f, i & 2 ? hy : -hy, i & 4 ? 0.5f : -0.5f});
+        *lo = Vector3::Min(*lo, c), *hi = Vector3::Max(*hi, c);
+    }
+}
+
+float DistanceToBox(Vector3 p, Vector3 lo, Vector3 hi) {
+    Vector3 q = Vector3::Max(lo, Vector3::Min(p, hi));
+    return Vector3::Distance(p, q);
+}
+
+// Whether a world box lies wholly outside one side of the view (so nothing of it is seen).
+bool OutsideView(const Mat4& viewProj, Vector3 lo, Vector3 hi) {
+    int outside[6] = {};
+    for (int i = 0; i < 8; ++i) {
+        Vector3 c{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
+        float x = viewProj.at(0, 0) * c.x + viewProj.at(0, 1) * c.y + viewProj.at(0, 2) * c.z + viewProj.at(0, 3);
+        float y = viewProj.at(1, 0) * c.x + viewProj.at(1, 1) * c.y + viewProj.at(1, 2) * c.z + viewProj.at(1, 3);
+        float z = viewProj.at(2, 0) * c.x + viewProj.at(2, 1) * c.y + viewProj.at(2, 2) * c.z + viewProj.at(2, 3);
+        float w = viewProj.at(3, 0) * c.x + viewProj.at(3, 1) * c.y + viewProj.at(3, 2) * c.z + viewProj.at(3, 3);
+        outside[0] += x < -w, outside[1] += x > w, outside[2] += y < -w, outside[3] += y > w, outside[4] += z < -w, outside[5] += z > w;
+    }
+    for (int n : outside)
+        if (n == 8) return true;
+    return false;
+}
 
 std::array<float, 9> NormalMatrix(Quaternion r, Vector3 s) {
     // Rotation times the inverse scale: normals stay perpendicular under uneven stretching.
@@ -180,7 +214,7 @@ Mat4 ViewProjection(const Camera& cam, float aspect) {
 }  // namespace
 
 struct Renderer::Impl {
-    GLuint sceneProgram = 0, idProgram = 0, depthProgram = 0, postProgram = 0, uiProgram = 0;
+    GLuint sceneProgram = 0, idProgram = 0, depthProgram = 0, upscaleProgram = 0, uiProgram = 0;
     SceneUniforms su{};
     std::array<GpuMesh, 6> meshes{};
     GLuint emptyVao = 0, uiVao = 0, uiVbo = 0;
@@ -232,7 +266,9 @@ struct Renderer::Impl {
             Vector3 s = t.lossyScale();
             Vector3 total{s.x * r->size.x, s.y * r->size.y, s.z * r->size.z};
             Mat4 model = Mat4::TRS(t.position(), t.rotation(), s) * Mat4::Translate(r->center) * Mat4::Scale(r->size);
-            items.push_back({r, model, NormalMatrix(t.rotation(), total), r->size});
+            DrawItem item{r, model, NormalMatrix(t.rotation(), total), r->size, {}, {}};
+            WorldBounds(model, r->mesh, &item.boundsMin, &item.boundsMax);
+            items.push_back(item);
         }
     }
 
@@ -321,7 +357,7 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 
 Renderer::~Renderer() {
     Impl& g = *impl_;
-    for (GLuint p : {g.sceneProgram, g.idProgram, g.depthProgram, g.postProgram, g.uiProgram})
+    for (GLuint p : {g.sceneProgram, g.idProgram, g.depthProgram, g.upscaleProgram, g.uiProgram})
         if (p) glDeleteProgram(p);
     for (GpuMesh& m : g.meshes) {
         glDeleteBuffers(1, &m.vbo);
@@ -347,15 +383,16 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
     g.sceneProgram = Link(shaders::kSceneVertex, shaders::kSceneFragment, error);
     g.idProgram = g.sceneProgram ? Link(shaders::kIdVertex, shaders::kIdFragment, error) : 0;
     g.depthProgram = g.idProgram ? Link(shaders::kIdVertex, shaders::kDepthFragment, error) : 0;
-    g.postProgram = g.depthProgram ? Link(shaders::kPostVertex, shaders::kPostFragment, error) : 0;
-    g.uiProgram = g.postProgram ? Link(shaders::kUiVertex, shaders::kUiFragment, error) : 0;
+    g.upscaleProgram = g.depthProgram ? Link(shaders::kUpscaleVertex, shaders::kUpscaleFragment, error) : 0;
+    g.uiProgram = g.upscaleProgram ? Link(shaders::kUiVertex, shaders::kUiFragment, error) : 0;
     if (!g.uiProgram) return nullptr;
 
     GLuint p = g.sceneProgram;
     auto u = [p](const char* name) { return glGetUniformLocation(p, name); };
     g.su = {u("uModel"), u("uViewProj"), u("uNormalMat"), u("uSize"), u("uUvMode"), u("uUvST"), u("uColor"), u("uEmission"),
             u("uTex"), u("uHasTex"), u("uAmbient"), u("uEye"), u("uFogColor"), u("uFogDensity"), u("uLightCount"),
-            u("uLightPos"), u("uLightColor"), u("uLightDir"), u("uShadowMatrix"), u("uShadowLight"), u("uShadowMap")};
+            u("uLightPos"), u("uLightColor"), u("uLightDir"), u("uShadowMatrix"), u("uShadowLight"), u("uShadowMap"),
+            u("uViewport")};
 
     for (int i = 0; i < 6; ++i) g.meshes[static_cast<size_t>(i)] = Upload(BuildPrimitive(static_cast<PrimitiveType>(i)));
     glGenVertexArrays(1, &g.emptyVao);
@@ -393,8 +430,14 @@ void Renderer::RenderFrame(int width, int height) {
     const float scale = ResolutionScale(quality);
     const int rw = std::max(1, static_cast<int>(std::lround(width * scale)));
     const int rh = std::max(1, static_cast<int>(std::lround(height * scale)));
-    g.scene.Ensure(rw, rh, true, true);
-    g.output.Ensure(width, height, false, false);
+    // At full resolution the scene goes straight into the output; below it, into a smaller
+    // target that is then scaled up.
+    const bool scaled = rw != width || rh != height;
+    g.output.Ensure(width, height, !scaled, false);
+    // The lowest levels scale up without filtering: the software renderer's filtered reads cost
+    // about as much as drawing the scene itself.
+    if (scaled) g.scene.Ensure(rw, rh, true, quality >= 2);
+    const Target& sceneTarget = scaled ? g.scene : g.output;
     stats_.renderWidth = rw, stats_.renderHeight = rh;
 
     std::vector<Camera*> cameras;
@@ -404,11 +447,14 @@ void Renderer::RenderFrame(int width, int height) {
     stats_.cameras = static_cast<int>(cameras.size());
 
     g.Gather();
-    glBindFramebuffer(GL_FRAMEBUFFER, g.scene.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.fbo);
     glViewport(0, 0, rw, rh);
     glDisable(GL_BLEND);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDepthMask(GL_TRUE);
+    if (cameras.empty()) {  // else the first camera clears
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     const bool shadows = QualitySettings::shadows() && quality >= 2;
     const int maxLights = std::min(shaders::kMaxLights, 2 + 2 * quality);
     bool first = true;
@@ -420,7 +466,7 @@ void Renderer::RenderFrame(int width, int height) {
             shadowMatrix = g.ShadowMatrix(*lights.shadowLight);
             g.DrawShadowMap(shadowMatrix);
             stats_.shadowMap = true;
-            glBindFramebuffer(GL_FRAMEBUFFER, g.scene.fbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.fbo);
             glViewport(0, 0, rw, rh);
         }
         Color bg = cam->backgroundColor;
@@ -440,11 +486,7 @@ void Renderer::RenderFrame(int width, int height) {
         glUniform3f(u.ambient, cam->ambientLight.r, cam->ambientLight.g, cam->ambientLight.b);
         glUniform3f(u.fogColor, cam->fogColor.r, cam->fogColor.g, cam->fogColor.b);
         glUniform1f(u.fogDensity, std::max(cam->fogDensity, 0.0f));
-        glUniform1i(u.lightCount, lights.count);
-        glUniform4fv(u.lightPos, shaders::kMaxLights, lights.pos.data());
-        glUniform4fv(u.lightColor, shaders::kMaxLights, lights.color.data());
-        glUniform4fv(u.lightDir, shaders::kMaxLights, lights.dir.data());
-        glUniform1i(u.shadowLight, lights.shadowLight ? lights.shadowIndex : -1);
+        glUniform3f(u.viewport, static_cast<float>(rw), static_cast<float>(rh), 0.9f);
         glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, shadowMatrix.data());
         glUniform1i(u.tex, 0);
         glUniform1i(u.shadowMap, 1);
@@ -453,16 +495,46 @@ void Renderer::RenderFrame(int width, int height) {
         glActiveTexture(GL_TEXTURE0);
         stats_.lights = std::max(stats_.lights, lights.count);
 
-        // Opaque first; see-through surfaces after, farthest first, without writing depth.
-        std::vector<const DrawItem*> opaque, blended;
-        for (const DrawItem& it : g.items)
-            (it.renderer->material.color.a < 0.999f ? blended : opaque).push_back(&it);
-        std::sort(blended.begin(), blended.end(), [&](const DrawItem* a, const DrawItem* b) {
-            return Vector3::Distance(a->renderer->transform().position(), eye) > Vector3::Distance(b->renderer->transform().position(), eye);
-        });
+        // Opaque nearest first, so the depth test spares the software renderer hidden pixels;
+        // see-through surfaces after, farthest first, without writing depth. What lies wholly
+        // outside the view is not drawn.
+        struct Ranked {
+            const DrawItem* item;
+            float distance;
+        };
+        std::vector<Ranked> opaque, blended;
+        for (const DrawItem& it : g.items) {
+            if (OutsideView(vp, it.boundsMin, it.boundsMax)) continue;
+            float d = DistanceToBox(eye, it.boundsMin, it.boundsMax);
+            (it.renderer->material.color.a < 0.999f ? blended : opaque).push_back({&it, d});
+        }
+        std::sort(opaque.begin(), opaque.end(), [](const Ranked& a, const Ranked& b) { return a.distance < b.distance; });
+        std::sort(blended.begin(), blended.end(), [](const Ranked& a, const Ranked& b) { return a.distance > b.distance; });
+
         auto draw = [&](const DrawItem& it) {
             const MeshRenderer& r = *it.renderer;
             const Material& m = r.material;
+            // Only the lights that reach this mesh.
+            std::array<float, 4 * shaders::kMaxLights> pos{}, color{}, dir{};
+            int count = 0, shadowAt = -1;
+            for (int i = 0; i < lights.count; ++i) {
+                Vector3 lp{lights.pos[i * 4], lights.pos[i * 4 + 1], lights.pos[i * 4 + 2]};
+                if (DistanceToBox(lp, it.boundsMin, it.boundsMax) >= lights.pos[i * 4 + 3]) continue;
+                if (i == lights.shadowIndex) shadowAt = count;
+                for (int k = 0; k < 4; ++k) {
+                    pos[count * 4 + k] = lights.pos[i * 4 + k];
+                    color[count * 4 + k] = lights.color[i * 4 + k];
+                    dir[count * 4 + k] = lights.dir[i * 4 + k];
+                }
+                ++count;
+            }
+            glUniform1i(u.lightCount, count);
+            if (count) {
+                glUniform4fv(u.lightPos, count, pos.data());
+                glUniform4fv(u.lightColor, count, color.data());
+                glUniform4fv(u.lightDir, count, dir.data());
+            }
+            glUniform1i(u.shadowLight, shadowAt);
             glUniformMatrix4fv(u.model, 1, GL_FALSE, it.model.data());
             glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, it.normal.data());
             glUniform3f(u.size, it.size.x, it.size.y, it.size.z);
@@ -483,12 +555,12 @@ void Renderer::RenderFrame(int width, int height) {
             if (twoSided) glEnable(GL_CULL_FACE);
             ++stats_.meshes;
         };
-        for (const DrawItem* it : opaque) draw(*it);
+        for (const Ranked& r : opaque) draw(*r.item);
         if (!blended.empty()) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
-            for (const DrawItem* it : blended) draw(*it);
+            for (const Ranked& r : blended) draw(*r.item);
             glDepthMask(GL_TRUE);
             glDisable(GL_BLEND);
         }
@@ -497,16 +569,17 @@ void Renderer::RenderFrame(int width, int height) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
 
-    // The picture to the output at full size.
     glBindFramebuffer(GL_FRAMEBUFFER, g.output.fbo);
     glViewport(0, 0, width, height);
-    glUseProgram(g.postProgram);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, g.scene.color);
-    glUniform1i(glGetUniformLocation(g.postProgram, "uScene"), 0);
-    glUniform1f(glGetUniformLocation(g.postProgram, "uVignette"), cameras.empty() ? 0.0f : 0.9f);
-    glBindVertexArray(g.emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    if (scaled) {
+        glUseProgram(g.upscaleProgram);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, g.scene.color);
+        glUniform1i(glGetUniformLocation(g.upscaleProgram, "uScene"), 0);
+        glBindVertexArray(g.emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
+    }
 
     // The canvases, batched by texture.
     layout_ = LayOutCanvases(width, height);

@@ -54,18 +54,18 @@ uniform vec4 uLightDir[8];    // forward, cosine of half the cone
 uniform mat4 uShadowMatrix;
 uniform int uShadowLight;     // which light casts the shadow map, -1 none
 uniform highp sampler2DShadow uShadowMap;
+uniform vec3 uViewport;       // size in pixels, vignette strength
 out vec4 oColor;
 
 float Shadow(vec3 world) {
     vec4 p = uShadowMatrix * vec4(world, 1.0);
     vec3 q = p.xyz / p.w * 0.5 + 0.5;
     if (q.x <= 0.0 || q.x >= 1.0 || q.y <= 0.0 || q.y >= 1.0 || q.z >= 1.0) return 1.0;
-    float texel = 1.0 / float(textureSize(uShadowMap, 0).x);
-    float lit = 0.0;
-    for (int y = -1; y <= 1; y++)
-        for (int x = -1; x <= 1; x++)
-            lit += texture(uShadowMap, vec3(q.xy + vec2(x, y) * texel, q.z - 0.002));
-    return lit / 9.0;
+    // Four filtered taps: soft enough edges for the price.
+    float t = 0.75 / float(textureSize(uShadowMap, 0).x);
+    float lit = texture(uShadowMap, vec3(q.xy + vec2(-t, -t), q.z)) + texture(uShadowMap, vec3(q.xy + vec2(t, -t), q.z)) +
+                texture(uShadowMap, vec3(q.xy + vec2(-t, t), q.z)) + texture(uShadowMap, vec3(q.xy + vec2(t, t), q.z));
+    return lit * 0.25;
 }
 
 void main() {
@@ -74,6 +74,10 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 light = uAmbient;
+    // Outside the loop, behind a branch every pixel of the draw takes alike: the software
+    // renderer would otherwise read the shadow map for every light.
+    float shadowFactor = 1.0;
+    if (uShadowLight >= 0) shadowFactor = Shadow(vWorld);
     for (int i = 0; i < uLightCount; i++) {
         vec3 toLight = uLightPos[i].xyz - vWorld;
         float d = length(toLight);
@@ -87,14 +91,16 @@ void main() {
             float c = dot(-l, uLightDir[i].xyz);
             cone = smoothstep(uLightDir[i].w, mix(uLightDir[i].w, 1.0, 0.35), c);
         }
-        float shadow = i == uShadowLight ? Shadow(vWorld) : 1.0;
+        float shadow = i == uShadowLight ? shadowFactor : 1.0;
         // Wrapped diffuse so surfaces turned away from a light are not pitch black.
         float diffuse = clamp(dot(n, l) * 0.8 + 0.2, 0.0, 1.0);
         light += uLightColor[i].rgb * diffuse * falloff * cone * shadow;
     }
     vec3 color = base.rgb * light + uEmission;
     float f = length(vWorld - uEye) * uFogDensity;
-    oColor = vec4(mix(uFogColor, color, exp(-f * f)), base.a);
+    vec2 d = gl_FragCoord.xy / uViewport.xy - 0.5;
+    float vignette = clamp(1.0 - uViewport.z * dot(d, d) * 2.2, 0.0, 1.0);
+    oColor = vec4(mix(uFogColor, color, exp(-f * f)) * vignette, base.a);
 }
 )";
 
@@ -118,8 +124,8 @@ precision highp float;
 void main() {}
 )";
 
-// The picture to the output: scaled up from the render resolution, with a vignette.
-inline constexpr const char* kPostVertex = R"(#version 300 es
+// The scene drawn below the output's size, scaled up to it.
+inline constexpr const char* kUpscaleVertex = R"(#version 300 es
 out vec2 vUv;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
@@ -127,18 +133,12 @@ void main() {
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
-inline constexpr const char* kPostFragment = R"(#version 300 es
+inline constexpr const char* kUpscaleFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 uniform sampler2D uScene;
-uniform float uVignette;
 out vec4 oColor;
-void main() {
-    vec3 c = texture(uScene, vUv).rgb;
-    vec2 d = vUv - 0.5;
-    float v = 1.0 - uVignette * dot(d, d) * 2.2;
-    oColor = vec4(c * clamp(v, 0.0, 1.0), 1.0);
-}
+void main() { oColor = texture(uScene, vUv); }
 )";
 
 // The 2D pass: pixel positions from the top left, one texture per batch.
