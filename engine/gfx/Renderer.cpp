@@ -558,7 +558,8 @@ void Renderer::RenderFrame(int width, int height) {
         for (const Ranked& r : opaque) draw(*r.item);
         if (!blended.empty()) {
             glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            // The picture stays opaque: see-through surfaces blend colour, not the alpha channel.
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
             glDepthMask(GL_FALSE);
             for (const Ranked& r : blended) draw(*r.item);
             glDepthMask(GL_TRUE);
@@ -623,6 +624,8 @@ Pixels Renderer::ReadPixels() const {
     glBindFramebuffer(GL_FRAMEBUFFER, out.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, out.width, out.height, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
+    // The screen shows no alpha; neither do pictures of it.
+    for (size_t i = 3; i < p.rgba.size(); i += 4) p.rgba[i] = 255;
     // GL reads bottom-up.
     const size_t row = static_cast<size_t>(out.width) * 4;
     std::vector<uint8_t> tmp(row);
