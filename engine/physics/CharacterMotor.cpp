@@ -13,8 +13,9 @@ enum class Pass { Up, Side, Down };
 
 class Mover {
 public:
-    Mover(const MotorShape& shape, const std::vector<ShapeRef>& near)
-        : shape_(shape), near_(near), cosLimit_(std::cos(shape.slopeLimit * Mathf::Deg2Rad)) {}
+    // Edges are stood on up to `highestEdge` (the foot's start plus the step offset when stepping).
+    Mover(const MotorShape& shape, const std::vector<ShapeRef>& near, float highestEdge)
+        : shape_(shape), near_(near), cosLimit_(std::cos(shape.slopeLimit * Mathf::Deg2Rad)), highestEdge_(highestEdge) {}
 
     // Moves in steps short enough (half the radius) that nothing thinner than the capsule is
     // passed through; after each step the capsule is pushed out of whatever it entered.
@@ -47,6 +48,10 @@ private:
                     if (pass != Pass::Side) push = Vector3{0, p.depth / p.normal.y, 0};
                 } else if (p.normal.y <= -cosLimit_) {
                     r.hitCeiling = true;
+                } else if (pass == Pass::Down && p.normal.y > 0 && OnEdge(at, p, push)) {
+                    // The foot on the edge of a step: stand on it rather than slide off, so a
+                    // step is climbed even when one frame's walk does not carry the foot over it.
+                    r.grounded = true;
                 } else {
                     r.hitWall = true;
                     // Too steep to walk: a wall, however the rounded foot meets its edge.
@@ -62,9 +67,22 @@ private:
         return at;
     }
 
+    // Where the foot's sphere meets an edge below its centre: the straight lift that rests it on
+    // the edge.
+    bool OnEdge(Vector3 at, const Penetration& p, Vector3& push) const {
+        const Capsule c = CapsuleAt(shape_, at);
+        const Vector3 contact = c.a - p.normal * (c.radius - p.depth);
+        const Vector3 across{c.a.x - contact.x, 0, c.a.z - contact.z};
+        const float d2 = across.SqrMagnitude();
+        if (contact.y >= c.a.y || contact.y > highestEdge_ || d2 >= c.radius * c.radius) return false;
+        push = {0, contact.y + std::sqrt(c.radius * c.radius - d2) - c.a.y, 0};
+        return push.y > 0;
+    }
+
     const MotorShape& shape_;
     const std::vector<ShapeRef>& near_;
     float cosLimit_;
+    float highestEdge_;
 };
 
 }  // namespace
@@ -81,10 +99,11 @@ MotorResult MoveCharacter(const SceneObject* self, Vector3 position, Vector3 mot
     const float reach = motion.Magnitude() * 0.5f + shape.height * 0.5f + shape.radius + shape.stepOffset * 2 + 0.1f;
     GatherSolids(position + shape.center + motion * 0.5f, reach, shape.layerMask, self, near);
 
-    Mover mover(shape, near);
     MotorResult r;
     const Vector3 side{motion.x, 0, motion.z};
     const bool stepping = startsGrounded && shape.stepOffset > 0 && side.SqrMagnitude() > 0;
+    const float foot = CapsuleAt(shape, position).a.y - shape.radius;
+    Mover mover(shape, near, foot + (stepping ? shape.stepOffset : 0.0f) + 1e-3f);
     Vector3 at = position;
     if (!stepping) {
         at = mover.Slide(at, side, Pass::Side, r);
