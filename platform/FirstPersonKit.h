@@ -4,6 +4,7 @@
 // The game reaches the kit through this header only; the kit never includes game code, so the
 // game plugs its own behaviour in through the menu's exit action and the saveable-object base.
 #include "platform/Component.h"
+#include "platform/Audio.h"
 #include "platform/EventList.h"
 #include "platform/UI.h"
 #include "platform/Vector.h"
@@ -38,6 +39,8 @@ public:
     float stepOffset = 0.3f;   // highest step walked onto
     float slopeLimit = 45.0f;  // degrees; steeper is a wall
     float verticalSpeed = 0;   // metres per second, up positive
+    Ref<AudioClip> footstepClip;   // played by the audio source on the player, if any
+    float footstepDistance = 1.6f;  // metres walked on the ground between footsteps
 
     void SetSensitivity(float x, float y);
     void SetSensitivity(float both) { SetSensitivity(both, both); }
@@ -59,6 +62,7 @@ private:
     Vector2 smoothed_{};
     bool grounded_ = false;
     bool placed_ = false;
+    float sinceFootstep_ = 0;
     Vector3 lastPosition_{};  // where the last walk left it; anything else moved it since
 };
 

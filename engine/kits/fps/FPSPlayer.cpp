@@ -26,6 +26,8 @@ void FPSPlayer::Bind(ClassBuilder<FPSPlayer>& b) {
         .Field("stepOffset", &FPSPlayer::stepOffset)
         .Field("slopeLimit", &FPSPlayer::slopeLimit)
         .Field("verticalSpeed", &FPSPlayer::verticalSpeed)
+        .Field("footstepClip", &FPSPlayer::footstepClip)
+        .Field("footstepDistance", &FPSPlayer::footstepDistance)
         .Property("isGrounded", &FPSPlayer::isGrounded)
         .Method<float>("SetSensitivity", &FPSPlayer::SetSensitivity)
         .Method("SetSmoothing", &FPSPlayer::SetSmoothing)
@@ -110,6 +112,14 @@ void FPSPlayer::Walk(Vector3 motion) {
     physics::MotorResult r = physics::MoveCharacter(sceneObject(), from, motion, ShapeOf(*this), grounded_);
     grounded_ = r.grounded;
     if (r.hitCeiling && verticalSpeed > 0) verticalSpeed = 0;
+    if (grounded_) {
+        const Vector3 d = r.position - from;
+        sinceFootstep_ += std::sqrt(d.x * d.x + d.z * d.z);
+        if (sinceFootstep_ >= footstepDistance && footstepDistance > 0) {
+            sinceFootstep_ = 0;
+            if (AudioSource* feet = GetComponent<AudioSource>()) feet->PlayOneShot(footstepClip.Get());
+        }
+    }
     if (!(r.position == from)) t.SetPosition(r.position);
     lastPosition_ = t.position();
     placed_ = true;
