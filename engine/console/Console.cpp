@@ -549,7 +549,7 @@ void Console::CmdSet(Words& w) {
     NamedField n = FieldNamed(w, false);
     const FieldInfo& f = n.field;
     Json value = ParseValue(w.RestOrEmpty(), "the VALUE");
-    if (f.readOnly || !f.set) Bad(fmt::format("{} is read-only", n.member));
+    if (f.readOnly) Bad(fmt::format("{} is read-only", n.member));
     values_.ClearError();
     if (!f.set(n.self, value, values_)) {
         std::string where = values_.ErrorPointer().empty() ? "" : " at " + values_.ErrorPointer();
