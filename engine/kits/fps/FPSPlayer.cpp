@@ -49,7 +49,7 @@ constexpr float kFastestFall = 50.0f;
 float DeadZone(float v) { return std::fabs(v) < kStickDeadZone ? 0.0f : v; }
 
 // Keys, the left stick and the touch rig's stick, as x right and y forward, at most 1 long.
-Vector2 MoveInput(const InputState& in) {
+Vector2 MoveInput(const InputState& in, const touch::InputRig* rig) {
     Vector2 v{};
     if (in.GetKey("w") || in.GetKey("up")) v.y += 1;
     if (in.GetKey("s") || in.GetKey("down")) v.y -= 1;
@@ -57,18 +57,17 @@ Vector2 MoveInput(const InputState& in) {
     if (in.GetKey("a") || in.GetKey("left")) v.x -= 1;
     v.x += DeadZone(in.GetAxis(GamepadAxis::LeftX));
     v.y += DeadZone(in.GetAxis(GamepadAxis::LeftY));
-    if (const touch::InputRig* rig = touch::FindInputRig()) v = v + rig->moveAxis;
+    if (rig) v = v + rig->moveAxis;
     return Vector2::ClampMagnitude(v, 1.0f);
 }
 
 // The pointer only looks while it is locked to the view; x right, y up.
-Vector2 LookInput(const InputState& in, float realDelta) {
+Vector2 LookInput(const InputState& in, const touch::InputRig* rig, float realDelta) {
     Vector2 v{};
     if (in.pointerLocked()) v = Vector2{in.pointerDelta().x, -in.pointerDelta().y} * kMouseUnitsPerPixel;
     v = v + Vector2{DeadZone(in.GetAxis(GamepadAxis::RightX)), DeadZone(in.GetAxis(GamepadAxis::RightY))} *
                 (kStickUnitsPerSecond * realDelta);
-    if (const touch::InputRig* rig = touch::FindInputRig())
-        v = v + Vector2{rig->lookDelta.x, -rig->lookDelta.y} * kTouchUnitsPerPixel;
+    if (rig) v = v + Vector2{rig->lookDelta.x, -rig->lookDelta.y} * kTouchUnitsPerPixel;
     return v;
 }
 
@@ -128,12 +127,13 @@ void FPSPlayer::Walk(Vector3 motion) {
 void FPSPlayer::Update() {
     const float dt = Time::deltaTime();
     const InputState& in = Input::Current();
-    Look(LookInput(in, Time::unscaledDeltaTime()));
+    const touch::InputRig* rig = touch::FindInputRig();
+    Look(LookInput(in, rig, Time::unscaledDeltaTime()));
     if (dt <= 0) return;
 
     Vector3 motion{};
     if (canMove) {
-        const Vector2 wish = MoveInput(in);
+        const Vector2 wish = MoveInput(in, rig);
         Vector3 forward = transform().forward();
         forward.y = 0;
         forward = forward.Normalized();
