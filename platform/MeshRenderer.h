@@ -14,17 +14,9 @@ namespace nw {
 // facing back (-z, towards a camera looking along +z), a cylinder, sphere and capsule of
 // diameter 1 along y (cylinder and sphere 1 high, capsule 2).
 enum class PrimitiveType { Box, Plane, Quad, Cylinder, Sphere, Capsule };
-inline constexpr std::array<std::string_view, 6> kPrimitiveTypeNames{"box", "plane", "quad", "cylinder", "sphere", "capsule"};
-
 template <>
-struct Codec<PrimitiveType> {
-    using Named = detail::NamedEnumCodec<PrimitiveType, 6>;
-    static std::string TypeName() { return "mesh (" + Named::Names(kPrimitiveTypeNames) + ")"; }
-    static bool Decode(const Json& j, PrimitiveType& out, ValueContext& ctx) {
-        return Named::Decode(kPrimitiveTypeNames, j, out, ctx);
-    }
-    static Json Encode(PrimitiveType v, ValueContext&) { return Named::Encode(kPrimitiveTypeNames, v); }
-    static Json Schema() { return Named::Schema(kPrimitiveTypeNames); }
+struct EnumNames<PrimitiveType> {
+    static constexpr std::array<const char*, 6> names{"box", "plane", "quad", "cylinder", "sphere", "capsule"};
 };
 
 // How a surface looks. `texture` names a procedural pattern ("concrete", "tiles", "wood",

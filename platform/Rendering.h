@@ -3,7 +3,6 @@
 // settings behave as with a window, using the screen size.
 #include "platform/Color.h"
 #include "platform/Component.h"
-#include "platform/NamedEnum.h"
 #include "platform/Ray.h"
 #include "platform/Vector.h"
 
@@ -15,15 +14,9 @@
 namespace nw {
 
 enum class LightType { Point, Spot };
-inline constexpr std::array<std::string_view, 2> kLightTypeNames{"point", "spot"};
-
 template <>
-struct Codec<LightType> {
-    using Named = detail::NamedEnumCodec<LightType, 2>;
-    static std::string TypeName() { return "light type (" + Named::Names(kLightTypeNames) + ")"; }
-    static bool Decode(const Json& j, LightType& out, ValueContext& ctx) { return Named::Decode(kLightTypeNames, j, out, ctx); }
-    static Json Encode(LightType v, ValueContext&) { return Named::Encode(kLightTypeNames, v); }
-    static Json Schema() { return Named::Schema(kLightTypeNames); }
+struct EnumNames<LightType> {
+    static constexpr std::array<const char*, 2> names{"point", "spot"};
 };
 
 // Looks along its transform's forward (+z), y up, left-handed.

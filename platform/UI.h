@@ -5,10 +5,11 @@
 #include "platform/Color.h"
 #include "platform/Component.h"
 #include "platform/EventList.h"
-#include "platform/NamedEnum.h"
 #include "platform/Transform.h"
 #include "platform/Vector.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 namespace nw {
@@ -50,29 +51,21 @@ public:
 };
 
 // Where text sits in its rectangle.
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
-inline constexpr std::array<std::string_view, 9> kTextAnchorNames{
-    "upper-left", "upper-center", "upper-right", "middle-left", "middle-center", "middle-right",
-    "lower-left", "lower-center", "lower-right"};
+enum class TextAnchor : int32_t {
+    UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
+};
 template <>
-struct Codec<TextAnchor> {
-    using Named = detail::NamedEnumCodec<TextAnchor, 9>;
-    static std::string TypeName() { return "text anchor (" + Named::Names(kTextAnchorNames) + ")"; }
-    static bool Decode(const Json& j, TextAnchor& out, ValueContext& ctx) { return Named::Decode(kTextAnchorNames, j, out, ctx); }
-    static Json Encode(TextAnchor v, ValueContext&) { return Named::Encode(kTextAnchorNames, v); }
-    static Json Schema() { return Named::Schema(kTextAnchorNames); }
+struct EnumNames<TextAnchor> {
+    static constexpr std::array<const char*, 9> names{"upper-left",  "upper-center", "upper-right",
+                                                      "middle-left", "middle-center", "middle-right",
+                                                      "lower-left",  "lower-center", "lower-right"};
 };
 
 // A simple image fills its rectangle; a filled one shows fillAmount of it, from the left.
 enum class ImageType { Simple, Filled };
-inline constexpr std::array<std::string_view, 2> kImageTypeNames{"simple", "filled"};
 template <>
-struct Codec<ImageType> {
-    using Named = detail::NamedEnumCodec<ImageType, 2>;
-    static std::string TypeName() { return "image type (" + Named::Names(kImageTypeNames) + ")"; }
-    static bool Decode(const Json& j, ImageType& out, ValueContext& ctx) { return Named::Decode(kImageTypeNames, j, out, ctx); }
-    static Json Encode(ImageType v, ValueContext&) { return Named::Encode(kImageTypeNames, v); }
-    static Json Schema() { return Named::Schema(kImageTypeNames); }
+struct EnumNames<ImageType> {
+    static constexpr std::array<const char*, 2> names{"simple", "filled"};
 };
 
 // Text wraps at its rectangle's width and is placed in it by alignment.

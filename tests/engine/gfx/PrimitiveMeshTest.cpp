@@ -21,7 +21,7 @@ TEST(PrimitiveMeshTest, ShapesHaveTheirSizesAndFaceOutward) {
     };
     for (const Case& c : cases) {
         nw::gfx::MeshData m = nw::gfx::BuildPrimitive(c.type);
-        SCOPED_TRACE(std::string(nw::kPrimitiveTypeNames[static_cast<size_t>(c.type)]));
+        SCOPED_TRACE(std::string(nw::EnumNames<nw::PrimitiveType>::names[static_cast<size_t>(c.type)]));
         ASSERT_FALSE(m.indices.empty());
         ASSERT_EQ(m.indices.size() % 3, 0u);
         nw::Vector3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};

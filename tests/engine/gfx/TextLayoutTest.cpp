@@ -38,7 +38,7 @@ TEST_F(TextLayoutTest, AlignmentPlacesTheTextInItsBox) {
         EXPECT_EQ(font->Layout("Hello", 32, box, c.anchor, nw::Color::White(), quads), 5);
         Extent e = Of(quads);
         float left = e.x0 - box.x, right = box.x + box.w - e.x1, top = e.y0 - box.y, bottom = box.y + box.h - e.y1;
-        SCOPED_TRACE(nw::kTextAnchorNames[static_cast<size_t>(c.anchor)]);
+        SCOPED_TRACE(nw::EnumNames<nw::TextAnchor>::names[static_cast<size_t>(c.anchor)]);
         ASSERT_GE(left, -2);
         ASSERT_GE(right, -2);
         if (c.column == 0) EXPECT_LT(left, 5);
