@@ -202,10 +202,8 @@ bool WritePng(const std::filesystem::path& file, const Pixels& pixels, std::stri
         if (error) *error = "nothing to write";
         return false;
     }
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     if (!stbi_write_png(file.string().c_str(), pixels.width, pixels.height, 4, pixels.rgba.data(), pixels.width * 4)) {
-        if (error) *error = "cannot write the picture " + file.string();
+        if (error) *error = "cannot write the picture " + file.string() + " (does its folder exist, may it be written?)";
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include "engine/gfx/Offscreen.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/UiLayout.h"
+#include "engine/input/SdlInput.h"
 #include "platform/Log.h"
 #include "platform/UI.h"
 
@@ -11,13 +12,6 @@
 
 #include <cstdlib>
 #include <memory>
-
-// Input's side of the window (engine/input/SdlInput.h): called once a frame before polling,
-// then with every polled event.
-namespace nw::input {
-void BeginFrame();
-bool HandleSdlEvent(const SDL_Event& e);
-}  // namespace nw::input
 
 namespace nw {
 namespace {
