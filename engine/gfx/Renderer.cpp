@@ -29,7 +29,7 @@ float ResolutionScale(int qualityLevel) {
 
 namespace {
 
-constexpr int kShadowSize = 1024;
+constexpr int kShadowSize = 512;  // the software renderer pays for every texel of it, each frame
 
 GLuint Compile(GLenum kind, const char* source, std::string* error) {
     GLuint s = glCreateShader(kind);

@@ -4,6 +4,7 @@
 #include "engine/gfx/Offscreen.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/UiLayout.h"
+#include "engine/window/PointerPresses.h"
 #include "engine/input/SdlInput.h"
 #include "platform/Log.h"
 #include "platform/UI.h"
@@ -25,27 +26,6 @@ public:
 
 private:
     gfx::Renderer& renderer_;
-};
-
-// Presses on the canvases: buttons and toggles fire when released over the control they went
-// down on; sliders follow the pointer while held.
-class PointerPresses {
-public:
-    void Down(const gfx::Renderer& r, float x, float y) {
-        down_ = gfx::ControlAt(r.uiLayout(), x, y);
-        if (dynamic_cast<Slider*>(down_)) gfx::PressAt(r.uiLayout(), x, y);
-    }
-    void Move(const gfx::Renderer& r, float x, float y) {
-        if (down_ && dynamic_cast<Slider*>(down_) && gfx::ControlAt(r.uiLayout(), x, y) == down_) gfx::PressAt(r.uiLayout(), x, y);
-    }
-    void Up(const gfx::Renderer& r, float x, float y) {
-        Component* c = down_;
-        down_ = nullptr;
-        if (c && !dynamic_cast<Slider*>(c) && gfx::ControlAt(r.uiLayout(), x, y) == c) gfx::PressAt(r.uiLayout(), x, y);
-    }
-
-private:
-    Component* down_ = nullptr;  // only compared, and cleared before the next frame can free it
 };
 
 void ToggleFullscreen(SDL_Window* window) {
@@ -139,24 +119,24 @@ int RunWindow(Engine& engine, const WindowOptions& o, std::string* error) {
                 case SDL_MOUSEBUTTONDOWN:
                     if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
                         toPixels(e.button.x, e.button.y, &x, &y);
-                        presses.Down(*renderer, x, y);
+                        presses.Down(renderer->uiLayout(), x, y);
                     }
                     break;
                 case SDL_MOUSEMOTION:
                     if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK)) {
                         toPixels(e.motion.x, e.motion.y, &x, &y);
-                        presses.Move(*renderer, x, y);
+                        presses.Move(renderer->uiLayout(), x, y);
                     }
                     break;
                 case SDL_MOUSEBUTTONUP:
                     if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
                         toPixels(e.button.x, e.button.y, &x, &y);
-                        presses.Up(*renderer, x, y);
+                        presses.Up(renderer->uiLayout(), x, y);
                     }
                     break;
-                case SDL_FINGERDOWN: presses.Down(*renderer, e.tfinger.x * Screen::width(), e.tfinger.y * Screen::height()); break;
-                case SDL_FINGERMOTION: presses.Move(*renderer, e.tfinger.x * Screen::width(), e.tfinger.y * Screen::height()); break;
-                case SDL_FINGERUP: presses.Up(*renderer, e.tfinger.x * Screen::width(), e.tfinger.y * Screen::height()); break;
+                case SDL_FINGERDOWN: presses.Down(renderer->uiLayout(), e.tfinger.x * Screen::width(), e.tfinger.y * Screen::height()); break;
+                case SDL_FINGERMOTION: presses.Move(renderer->uiLayout(), e.tfinger.x * Screen::width(), e.tfinger.y * Screen::height()); break;
+                case SDL_FINGERUP: presses.Up(renderer->uiLayout(), e.tfinger.x * Screen::width(), e.tfinger.y * Screen::height()); break;
                 default: break;
             }
             input::HandleSdlEvent(e);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 
@@ -110,6 +112,43 @@ TEST_F(ShippedLevelDrawingTest, TheClownIsSeenWhenItStandsInFrontOfTheCamera) {
     EXPECT_FALSE(Under(renderer->ObjectAt(x, y), "KillerClown"));
     // It stands out from the hall behind it, not just in the id pass.
     EXPECT_GT(nw::test::DifferingPixels(with, without, {static_cast<float>(x - 15), static_cast<float>(hy), 30, static_cast<float>(y - hy + 20)}), 150);
+}
+
+// From the menu into a level: the loading screen's bar fills as the level loads.
+TEST(ShippedLoadingDrawingTest, TheLoadingBarMoves) {
+    nw::gfx::Renderer* renderer = nullptr;
+    NW_REQUIRE_RENDERER(renderer);
+    nw::Screen::SetResolution(kW, kH);
+    nw::test::ShippedGame game;
+    game.Run("scene MainMenu\n"
+             "frames 2\n"
+             "press /MenuCanvas/ModeScreen/BabyButton\n"
+             "press /MenuCanvas/ModeScreen/ConfirmButton\n"
+             "press /MenuCanvas/BabyLevels/Levels/Level01/Button\n"
+             "expect-active /RirodSceneManager/LoadingCanvas/LoadingScreen true\n");
+    // How much of the bar's track is the game's red, frame by frame until the level is there.
+    std::vector<int> filled;
+    for (int frame = 0; frame < 30 && game.engine.ActiveScene().name() != "Gameplay"; ++frame) {
+        renderer->RenderFrame(kW, kH);
+        nw::gfx::Pixels p = renderer->ReadPixels();
+        nw::SceneObject* bar = nw::Objects::Find("/RirodSceneManager/LoadingCanvas/LoadingScreen/LoadingBar");
+        ASSERT_NE(bar, nullptr);
+        for (const nw::gfx::UiElement& e : renderer->uiLayout())
+            if (e.object == bar) {
+                int y = static_cast<int>(e.rect.y + e.rect.h / 2), n = 0;
+                for (int x = static_cast<int>(e.rect.x); x < static_cast<int>(e.rect.x + e.rect.w); ++x) {
+                    const uint8_t* c = &p.rgba[(static_cast<size_t>(y) * p.width + x) * 4];
+                    if (c[0] > c[1] + 60) ++n;
+                }
+                filled.push_back(n);
+            }
+        game.Run("frames 1\n");
+    }
+    EXPECT_EQ(game.engine.ActiveScene().name(), "Gameplay");
+    ASSERT_GE(filled.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(filled.begin(), filled.end())) << ::testing::PrintToString(filled);
+    EXPECT_GT(filled.back(), filled.front()) << ::testing::PrintToString(filled);
+    nw::Screen::SetResolution(1920, 1080);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Canvases on screens of other sizes than the authored one, and presses by pointer or touch.
 #include "engine/gfx/UiLayout.h"
+#include "engine/window/PointerPresses.h"
 
 #include "engine/core/Engine.h"
 #include "platform/Objects.h"
@@ -122,6 +123,31 @@ TEST_F(UiLayoutTest, CoveredOrUnusableControlsDoNotFire) {
     nw::Objects::Find("Go", true)->GetComponent<nw::Button>()->interactable = true;
     EXPECT_FALSE(nw::gfx::PressAt(layout, 640, 420));
     EXPECT_EQ(Clicks(), 0);
+}
+
+TEST_F(UiLayoutTest, APressCountsWhereThePointerIsLetGo) {
+    auto layout = nw::gfx::LayOutCanvases(1280, 720);
+    nw::PointerPresses presses;
+    // Down and up on the button: one click, on the release.
+    presses.Down(layout, 640, 420);
+    EXPECT_EQ(Clicks(), 0);
+    presses.Up(layout, 645, 425);
+    EXPECT_EQ(Clicks(), 1);
+    // Slid off before letting go, or going down elsewhere and up on it: nothing.
+    presses.Down(layout, 640, 420);
+    presses.Up(layout, 20, 20);
+    presses.Down(layout, 20, 20);
+    presses.Up(layout, 640, 420);
+    EXPECT_EQ(Clicks(), 1);
+    // A slider follows the pointer while held, and stays when let go.
+    auto volume = RectOf(layout, "Volume");
+    float y = volume.y + volume.h / 2;
+    presses.Down(layout, volume.x + volume.w * 0.1f, y);
+    EXPECT_NEAR(nw::Objects::Find("Volume")->GetComponent<nw::Slider>()->value(), 1, 0.01f);
+    presses.Move(layout, volume.x + volume.w * 0.8f, y);
+    presses.Up(layout, volume.x + volume.w * 0.8f, y);
+    EXPECT_NEAR(nw::Objects::Find("Volume")->GetComponent<nw::Slider>()->value(), 8, 0.01f);
+    EXPECT_EQ(Clicks(), 1);
 }
 
 }  // namespace
