@@ -35,14 +35,15 @@ void DrawGameplayFrame(benchmark::State& state, int quality, bool shadows) {
     std::ostringstream out, err;
     nw::Console console(engine, out, err);
     nw::ads::AdNetworks ads(engine);
-    std::istringstream script("prefs set difficultyLevel int 2\n"
-                              "scene Gameplay\n"
-                              "frames 2\n"
-                              "press /HUD/LevelStartPanel/GoButton\n"
-                              "seconds 0.5\n"
-                              "call /_FPSPlayer FPSPlayer.Teleport [8, 1, 3]\n"
-                              "set /_FPSPlayer Transform.eulerAngles [0, 90, 0]\n"
-                              "frames 1\n");
+    std::istringstream script(
+        "prefs set difficultyLevel int 2\n"
+        "scene Gameplay\n"
+        "frames 2\n"
+        "press /HUD/LevelStartPanel/GoButton\n"
+        "seconds 0.5\n"
+        "call /_FPSPlayer FPSPlayer.Teleport [8, 1, 3]\n"
+        "set /_FPSPlayer Transform.eulerAngles [0, 90, 0]\n"
+        "frames 1\n");
     if (console.Run(script, "bench") != nw::kConsoleOk) {
         state.SkipWithError(("the level does not start: " + err.str()).c_str());
         return;

@@ -10,7 +10,7 @@
 namespace nw::gfx {
 
 namespace {
-constexpr float kBakeSize = 48;  // pixel height the atlas holds; other sizes scale from it
+constexpr float kBakeSize = 48;           // pixel height the atlas holds; other sizes scale from it
 constexpr int kFirst = 32, kCount = 224;  // printable ASCII and Latin-1
 
 // The next code point of UTF-8 text; malformed bytes read as '?'.
@@ -100,7 +100,8 @@ int Font::Layout(std::string_view text, float size, const ScreenRect& rect, Text
         size_t pos = 0;
         while (pos < para.size()) {
             size_t space = para.find(' ', pos);
-            std::string_view word = para.substr(pos, space == std::string_view::npos ? std::string_view::npos : space - pos);
+            std::string_view word =
+                para.substr(pos, space == std::string_view::npos ? std::string_view::npos : space - pos);
             std::string candidate = line.empty() ? std::string(word) : line + " " + std::string(word);
             if (!line.empty() && LineWidth(candidate, size) > rect.w) {
                 lines.push_back(line);
@@ -133,7 +134,8 @@ int Font::Layout(std::string_view text, float size, const ScreenRect& rect, Text
             stbtt_aligned_quad q;
             stbtt_GetPackedQuad(impl_->chars.data(), atlasSize_, atlasSize_, impl_->Index(cp), &penX, &penY, &q, 0);
             if (cp == ' ') continue;
-            out.push_back({x + q.x0 * k, baseline + q.y0 * k, x + q.x1 * k, baseline + q.y1 * k, q.s0, q.t0, q.s1, q.t1, color, 0});
+            out.push_back({x + q.x0 * k, baseline + q.y0 * k, x + q.x1 * k, baseline + q.y1 * k, q.s0, q.t0, q.s1, q.t1,
+                           color, 0});
             ++count;
         }
     }

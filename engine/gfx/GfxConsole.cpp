@@ -5,8 +5,8 @@
 #include "platform/SceneObject.h"
 #include "platform/UI.h"
 
-#include <charconv>
 #include <fmt/format.h>
+#include <charconv>
 
 namespace nw::gfx {
 
@@ -19,7 +19,8 @@ bool ParsePixel(const std::string& text, int limit, int* out) {
 }
 }  // namespace
 
-bool HandleGfxCommand(const std::vector<std::string>& words, std::string* error, std::string* output, bool* expectFailed) {
+bool HandleGfxCommand(const std::vector<std::string>& words, std::string* error, std::string* output,
+                      bool* expectFailed) {
     if (expectFailed) *expectFailed = false;
     const std::string& command = words.at(0);
     if (command == "screenshot") {
@@ -38,8 +39,8 @@ bool HandleGfxCommand(const std::vector<std::string>& words, std::string* error,
     }
     int x = 0, y = 0;
     if (!ParsePixel(words[1], Screen::width(), &x) || !ParsePixel(words[2], Screen::height(), &y)) {
-        *error = fmt::format("expect-drawn-at: ({}, {}) is not a pixel of the {}x{} screen", words[1], words[2], Screen::width(),
-                             Screen::height());
+        *error = fmt::format("expect-drawn-at: ({}, {}) is not a pixel of the {}x{} screen", words[1], words[2],
+                             Screen::width(), Screen::height());
         return false;
     }
     Renderer* r = SharedRenderer(error);

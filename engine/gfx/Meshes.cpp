@@ -17,8 +17,14 @@ struct Builder {
     // Orders the corners so the face is front-facing from the side its normals point to. In a
     // left-handed frame that is the order whose cross product points away from the normal.
     void Tri(uint16_t a, uint16_t b, uint16_t c) {
-        auto pos = [&](uint16_t i) { const Vertex& v = mesh.vertices[i]; return Vector3{v.px, v.py, v.pz}; };
-        auto nor = [&](uint16_t i) { const Vertex& v = mesh.vertices[i]; return Vector3{v.nx, v.ny, v.nz}; };
+        auto pos = [&](uint16_t i) {
+            const Vertex& v = mesh.vertices[i];
+            return Vector3{v.px, v.py, v.pz};
+        };
+        auto nor = [&](uint16_t i) {
+            const Vertex& v = mesh.vertices[i];
+            return Vector3{v.nx, v.ny, v.nz};
+        };
         Vector3 cross = Vector3::Cross(pos(b) - pos(a), pos(c) - pos(a));
         if (cross.SqrMagnitude() < 1e-14f) return;  // degenerate (a pole): nothing to draw
         if (Vector3::Dot(cross, nor(a) + nor(b) + nor(c)) > 0) std::swap(b, c);
@@ -46,8 +52,8 @@ struct Builder {
             for (int s = 0; s <= segments; ++s) {
                 float a = 2 * kPi * s / segments;
                 Vector3 dir{std::sin(a), 0, std::cos(a)};
-                Add({dir.x * p.radius, p.y, dir.z * p.radius}, Vector3{dir.x * p.normal.x, p.normal.y, dir.z * p.normal.x},
-                    static_cast<float>(s) / segments, p.v);
+                Add({dir.x * p.radius, p.y, dir.z * p.radius},
+                    Vector3{dir.x * p.normal.x, p.normal.y, dir.z * p.normal.x}, static_cast<float>(s) / segments, p.v);
             }
         const int row = segments + 1;
         for (size_t r = 0; r + 1 < profile.size(); ++r)
@@ -62,12 +68,15 @@ struct Builder {
         uint16_t firstRim = static_cast<uint16_t>(mesh.vertices.size());
         for (int s = 0; s <= segments; ++s) {
             float a = 2 * kPi * s / segments;
-            Add({std::sin(a) * radius, y, std::cos(a) * radius}, n, 0.5f + 0.5f * std::sin(a), 0.5f + 0.5f * std::cos(a));
+            Add({std::sin(a) * radius, y, std::cos(a) * radius}, n, 0.5f + 0.5f * std::sin(a),
+                0.5f + 0.5f * std::cos(a));
         }
-        for (int s = 0; s < segments; ++s) Tri(centre, static_cast<uint16_t>(firstRim + s), static_cast<uint16_t>(firstRim + s + 1));
+        for (int s = 0; s < segments; ++s)
+            Tri(centre, static_cast<uint16_t>(firstRim + s), static_cast<uint16_t>(firstRim + s + 1));
     }
     // Half a sphere's profile from the equator to a pole, at height offset yCentre.
-    void Hemisphere(std::vector<ProfilePoint>& out, float yCentre, float sign, int rings, float v0, float v1, bool equatorFirst) {
+    void Hemisphere(std::vector<ProfilePoint>& out, float yCentre, float sign, int rings, float v0, float v1,
+                    bool equatorFirst) {
         for (int i = 0; i <= rings; ++i) {
             int k = equatorFirst ? i : rings - i;
             float t = static_cast<float>(k) / rings;  // 0 equator, 1 pole
@@ -94,8 +103,12 @@ MeshData BuildPrimitive(PrimitiveType type) {
             b.Face(-Z, X, Y, {0, 0, -1});
             break;
         }
-        case PrimitiveType::Plane: b.Face({}, {0.5f, 0, 0}, {0, 0, 0.5f}, {0, 1, 0}); break;
-        case PrimitiveType::Quad: b.Face({}, {0.5f, 0, 0}, {0, 0.5f, 0}, {0, 0, -1}); break;
+        case PrimitiveType::Plane:
+            b.Face({}, {0.5f, 0, 0}, {0, 0, 0.5f}, {0, 1, 0});
+            break;
+        case PrimitiveType::Quad:
+            b.Face({}, {0.5f, 0, 0}, {0, 0.5f, 0}, {0, 0, -1});
+            break;
         case PrimitiveType::Cylinder:
             b.Revolve({{0.5f, -0.5f, {1, 0}, 0}, {0.5f, 0.5f, {1, 0}, 1}}, segments);
             b.Cap(0.5f, 0.5f, 1, segments);

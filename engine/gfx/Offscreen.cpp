@@ -6,8 +6,8 @@
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
-#include <cstdlib>
 #include <fmt/format.h>
+#include <cstdlib>
 
 namespace nw::gfx {
 
@@ -15,9 +15,11 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(std::string* error) {
     // Pictures must not depend on the machine's graphics card: Mesa's software renderer draws
     // the same everywhere. NIGHTWARD_GPU=1 lets a GPU draw instead.
     if (!std::getenv("NIGHTWARD_GPU")) setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    auto getPlatformDisplay =
+        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
     const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-    if (!getPlatformDisplay || !clientExtensions || std::string(clientExtensions).find("EGL_MESA_platform_surfaceless") == std::string::npos) {
+    if (!getPlatformDisplay || !clientExtensions ||
+        std::string(clientExtensions).find("EGL_MESA_platform_surfaceless") == std::string::npos) {
         if (error) *error = "EGL has no surfaceless platform here (install libegl-mesa0 and libgl1-mesa-dri)";
         return nullptr;
     }
@@ -31,7 +33,9 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(std::string* error) {
     const EGLint attributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
     EGLContext context = eglCreateContext(display, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attributes);
     if (context == EGL_NO_CONTEXT || !eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context)) {
-        if (error) *error = fmt::format("EGL cannot make an OpenGL ES 3.0 context without a surface (error 0x{:x})", eglGetError());
+        if (error)
+            *error =
+                fmt::format("EGL cannot make an OpenGL ES 3.0 context without a surface (error 0x{:x})", eglGetError());
         if (context != EGL_NO_CONTEXT) eglDestroyContext(display, context);
         eglTerminate(display);
         return nullptr;

@@ -81,10 +81,12 @@ GpuMesh Upload(const MeshData& data) {
     glBindVertexArray(m.vao);
     glGenBuffers(1, &m.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)), data.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)), data.vertices.data(),
+                 GL_STATIC_DRAW);
     glGenBuffers(1, &m.ibo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)), data.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, px)));
     glEnableVertexAttribArray(1);
@@ -190,7 +192,8 @@ bool OutsideView(const Mat4& viewProj, Vector3 lo, Vector3 hi) {
         float y = viewProj.at(1, 0) * c.x + viewProj.at(1, 1) * c.y + viewProj.at(1, 2) * c.z + viewProj.at(1, 3);
         float z = viewProj.at(2, 0) * c.x + viewProj.at(2, 1) * c.y + viewProj.at(2, 2) * c.z + viewProj.at(2, 3);
         float w = viewProj.at(3, 0) * c.x + viewProj.at(3, 1) * c.y + viewProj.at(3, 2) * c.z + viewProj.at(3, 3);
-        outside[0] += x < -w, outside[1] += x > w, outside[2] += y < -w, outside[3] += y > w, outside[4] += z < -w, outside[5] += z > w;
+        outside[0] += x<-w, outside[1] += x> w, outside[2] += y<-w, outside[3] += y> w,
+            outside[4] += z<-w, outside[5] += z> w;
     }
     for (int n : outside)
         if (n == 8) return true;
@@ -205,9 +208,9 @@ std::array<float, 9> NormalMatrix(Quaternion r, Vector3 s) {
 
 Mat4 ViewProjection(const Camera& cam, float aspect) {
     const Transform& t = cam.transform();
-    Mat4 proj = cam.orthographic
-                    ? Mat4::Orthographic(cam.orthographicSize * aspect, cam.orthographicSize, cam.nearClipPlane, cam.farClipPlane)
-                    : Mat4::Perspective(cam.fieldOfView, aspect, cam.nearClipPlane, cam.farClipPlane);
+    Mat4 proj = cam.orthographic ? Mat4::Orthographic(cam.orthographicSize * aspect, cam.orthographicSize,
+                                                      cam.nearClipPlane, cam.farClipPlane)
+                                 : Mat4::Perspective(cam.fieldOfView, aspect, cam.nearClipPlane, cam.farClipPlane);
     return proj * Mat4::View(t.position(), t.rotation());
 }
 
@@ -238,7 +241,8 @@ struct Renderer::Impl {
             p = LoadContentImage(e ? e->options().contentDir : std::filesystem::path("content"), name, &error);
         }
         GLuint t = p ? UploadTexture(p, true) : 0;
-        if (!t && warned.insert(name).second) Log::Warning("renderer: texture \"{}\" is neither a pattern nor a readable image: {}", name, error);
+        if (!t && warned.insert(name).second)
+            Log::Warning("renderer: texture \"{}\" is neither a pattern nor a readable image: {}", name, error);
         textures[name] = t;
         return t;
     }
@@ -285,7 +289,8 @@ struct Renderer::Impl {
             if (d > l->range + 40) continue;
             all.push_back({l, l->intensity * l->range / (1 + d * d)});
         }
-        std::stable_sort(all.begin(), all.end(), [](const Candidate& a, const Candidate& b) { return a.weight > b.weight; });
+        std::stable_sort(all.begin(), all.end(),
+                         [](const Candidate& a, const Candidate& b) { return a.weight > b.weight; });
         LightData out;
         for (const Candidate& c : all) {
             if (out.count >= maxLights) break;
@@ -294,7 +299,8 @@ struct Renderer::Impl {
             Vector3 p = l.transform().position(), f = l.transform().forward();
             out.pos[i * 4 + 0] = p.x, out.pos[i * 4 + 1] = p.y, out.pos[i * 4 + 2] = p.z, out.pos[i * 4 + 3] = l.range;
             out.color[i * 4 + 0] = l.color.r * l.intensity, out.color[i * 4 + 1] = l.color.g * l.intensity;
-            out.color[i * 4 + 2] = l.color.b * l.intensity, out.color[i * 4 + 3] = l.type == LightType::Spot ? 1.0f : 0.0f;
+            out.color[i * 4 + 2] = l.color.b * l.intensity,
+                              out.color[i * 4 + 3] = l.type == LightType::Spot ? 1.0f : 0.0f;
             out.dir[i * 4 + 0] = f.x, out.dir[i * 4 + 1] = f.y, out.dir[i * 4 + 2] = f.z;
             out.dir[i * 4 + 3] = std::cos(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f * 3.14159265f / 180.0f);
             if (shadowsWanted && out.shadowIndex < 0 && l.shadows && l.type == LightType::Spot) {
@@ -307,14 +313,16 @@ struct Renderer::Impl {
 
     Mat4 ShadowMatrix(const Light& l) const {
         float fov = std::clamp(l.spotAngle, 1.0f, 170.0f);
-        return Mat4::Perspective(fov, 1, 0.1f, std::max(l.range, 0.2f)) * Mat4::View(l.transform().position(), l.transform().rotation());
+        return Mat4::Perspective(fov, 1, 0.1f, std::max(l.range, 0.2f)) *
+               Mat4::View(l.transform().position(), l.transform().rotation());
     }
 
     void DrawShadowMap(const Mat4& lightViewProj) {
         if (!shadowFbo) {
             glGenTextures(1, &shadowTex);
             glBindTexture(GL_TEXTURE_2D, shadowTex);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                         GL_UNSIGNED_INT, nullptr);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -338,7 +346,8 @@ struct Renderer::Impl {
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(2, 4);
         glUseProgram(depthProgram);
-        GLint model = glGetUniformLocation(depthProgram, "uModel"), vp = glGetUniformLocation(depthProgram, "uViewProj");
+        GLint model = glGetUniformLocation(depthProgram, "uModel"),
+              vp = glGetUniformLocation(depthProgram, "uViewProj");
         glUniformMatrix4fv(vp, 1, GL_FALSE, lightViewProj.data());
         glDisable(GL_CULL_FACE);  // thin walls and quads cast from both sides
         for (const DrawItem& it : items) {
@@ -389,12 +398,13 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
 
     GLuint p = g.sceneProgram;
     auto u = [p](const char* name) { return glGetUniformLocation(p, name); };
-    g.su = {u("uModel"), u("uViewProj"), u("uNormalMat"), u("uSize"), u("uUvMode"), u("uUvST"), u("uColor"), u("uEmission"),
-            u("uTex"), u("uHasTex"), u("uAmbient"), u("uEye"), u("uFogColor"), u("uFogDensity"), u("uLightCount"),
-            u("uLightPos"), u("uLightColor"), u("uLightDir"), u("uShadowMatrix"), u("uShadowLight"), u("uShadowMap"),
-            u("uViewport")};
+    g.su = {u("uModel"),        u("uViewProj"),    u("uNormalMat"),  u("uSize"),     u("uUvMode"),     u("uUvST"),
+            u("uColor"),        u("uEmission"),    u("uTex"),        u("uHasTex"),   u("uAmbient"),    u("uEye"),
+            u("uFogColor"),     u("uFogDensity"),  u("uLightCount"), u("uLightPos"), u("uLightColor"), u("uLightDir"),
+            u("uShadowMatrix"), u("uShadowLight"), u("uShadowMap"),  u("uViewport")};
 
-    for (int i = 0; i < 6; ++i) g.meshes[static_cast<size_t>(i)] = Upload(BuildPrimitive(static_cast<PrimitiveType>(i)));
+    for (int i = 0; i < 6; ++i)
+        g.meshes[static_cast<size_t>(i)] = Upload(BuildPrimitive(static_cast<PrimitiveType>(i)));
     glGenVertexArrays(1, &g.emptyVao);
 
     std::string fontError;
@@ -443,7 +453,8 @@ void Renderer::RenderFrame(int width, int height) {
     std::vector<Camera*> cameras;
     for (Camera* c : Objects::FindObjectsOfType<Camera>())
         if (c->isActiveAndEnabled()) cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     stats_.cameras = static_cast<int>(cameras.size());
 
     g.Gather();
@@ -508,8 +519,10 @@ void Renderer::RenderFrame(int width, int height) {
             float d = DistanceToBox(eye, it.boundsMin, it.boundsMax);
             (it.renderer->material.color.a < 0.999f ? blended : opaque).push_back({&it, d});
         }
-        std::sort(opaque.begin(), opaque.end(), [](const Ranked& a, const Ranked& b) { return a.distance < b.distance; });
-        std::sort(blended.begin(), blended.end(), [](const Ranked& a, const Ranked& b) { return a.distance > b.distance; });
+        std::sort(opaque.begin(), opaque.end(),
+                  [](const Ranked& a, const Ranked& b) { return a.distance < b.distance; });
+        std::sort(blended.begin(), blended.end(),
+                  [](const Ranked& a, const Ranked& b) { return a.distance > b.distance; });
 
         auto draw = [&](const DrawItem& it) {
             const MeshRenderer& r = *it.renderer;
@@ -592,10 +605,12 @@ void Renderer::RenderFrame(int width, int height) {
         for (const UiQuad& q : quads) {
             const float corners[6][4] = {{q.x0, q.y0, q.u0, q.v0}, {q.x1, q.y0, q.u1, q.v0}, {q.x1, q.y1, q.u1, q.v1},
                                          {q.x0, q.y0, q.u0, q.v0}, {q.x1, q.y1, q.u1, q.v1}, {q.x0, q.y1, q.u0, q.v1}};
-            for (const auto& c : corners) v.insert(v.end(), {c[0], c[1], c[2], c[3], q.color.r, q.color.g, q.color.b, q.color.a});
+            for (const auto& c : corners)
+                v.insert(v.end(), {c[0], c[1], c[2], c[3], q.color.r, q.color.g, q.color.b, q.color.a});
         }
         glUseProgram(g.uiProgram);
-        glUniform2f(glGetUniformLocation(g.uiProgram, "uScreen"), static_cast<float>(width), static_cast<float>(height));
+        glUniform2f(glGetUniformLocation(g.uiProgram, "uScreen"), static_cast<float>(width),
+                    static_cast<float>(height));
         glUniform1i(glGetUniformLocation(g.uiProgram, "uTex"), 0);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -607,7 +622,8 @@ void Renderer::RenderFrame(int width, int height) {
             size_t end = start;
             while (end < quads.size() && quads[end].texture == quads[start].texture) ++end;
             int t = quads[start].texture;
-            glBindTexture(GL_TEXTURE_2D, t > 0 && t < static_cast<int>(g.spriteIds.size()) ? g.spriteIds[t] : g.fontTex);
+            glBindTexture(GL_TEXTURE_2D,
+                          t > 0 && t < static_cast<int>(g.spriteIds.size()) ? g.spriteIds[t] : g.fontTex);
             glDrawArrays(GL_TRIANGLES, static_cast<GLint>(start * 6), static_cast<GLsizei>((end - start) * 6));
             ++stats_.uiBatches;
             start = end;

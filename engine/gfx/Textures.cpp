@@ -122,7 +122,8 @@ const std::vector<Named>& Patterns() {
              float du = u - 0.5f, dv = v - 0.5f;
              float r = std::sqrt(du * du + dv * dv) * 2;
              float angle = std::atan2(dv, du);
-             float splash = 0.55f + 0.25f * Fbm(angle / 6.2832f + 0.5f, 0.5f, 8, 3, 43.0f) + 0.2f * Fbm(u, v, 4, 3, 47.0f);
+             float splash =
+                 0.55f + 0.25f * Fbm(angle / 6.2832f + 0.5f, 0.5f, 8, 3, 43.0f) + 0.2f * Fbm(u, v, 4, 3, 47.0f);
              float a = Clamp01((splash - r) * 12);
              float drops = Fbm(u, v, 6, 2, 53.0f) > 0.72f && r < 1 ? 1.0f : 0.0f;
              a = std::max(a, drops);
@@ -177,15 +178,17 @@ Pixels LoadContentImage(const std::filesystem::path& contentDir, std::string_vie
     bool escapes = rel.empty() || rel.is_absolute() || rel.has_root_name();
     for (const auto& part : rel) escapes = escapes || part == "..";
     if (escapes) {
-        if (error) *error = "image path \"" + std::string(relative) + "\" must be relative and stay inside the content folder";
+        if (error)
+            *error = "image path \"" + std::string(relative) + "\" must be relative and stay inside the content folder";
         return {};
     }
     std::ifstream in(contentDir / rel, std::ios::binary);
     std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in && !in.eof()) bytes.clear();
     int w = 0, h = 0, channels = 0;
-    unsigned char* data = bytes.empty() ? nullptr
-                                        : stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    unsigned char* data =
+        bytes.empty() ? nullptr
+                      : stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!data) {
         if (error)
             *error = "cannot read the image " + (contentDir / rel).string() +
@@ -203,7 +206,8 @@ bool WritePng(const std::filesystem::path& file, const Pixels& pixels, std::stri
         return false;
     }
     if (!stbi_write_png(file.string().c_str(), pixels.width, pixels.height, 4, pixels.rgba.data(), pixels.width * 4)) {
-        if (error) *error = "cannot write the picture " + file.string() + " (does its folder exist, may it be written?)";
+        if (error)
+            *error = "cannot write the picture " + file.string() + " (does its folder exist, may it be written?)";
         return false;
     }
     return true;

@@ -52,7 +52,8 @@ std::vector<UiQuad> BuildUiQuads(const std::vector<UiElement>& layout, const Fon
             float t = slider->normalizedValue();
             float th = std::max(2.0f, r.h * 0.3f), ty = r.y + (r.h - th) / 2;
             q.Fill(r.x, ty, r.x + r.w, ty + th, {0.08f, 0.07f, 0.07f, 0.9f});
-            q.Fill(r.x, ty, r.x + r.w * t, ty + th, slider->interactable ? Color{0.62f, 0.05f, 0.04f, 1} : Color{0.35f, 0.1f, 0.1f, 1});
+            q.Fill(r.x, ty, r.x + r.w * t, ty + th,
+                   slider->interactable ? Color{0.62f, 0.05f, 0.04f, 1} : Color{0.35f, 0.1f, 0.1f, 1});
             if (slider->interactable) {
                 float hw = std::max(4.0f, r.h * 0.35f), cx = r.x + r.w * t;
                 q.Fill(cx - hw / 2, r.y, cx + hw / 2, r.y + r.h, {0.85f, 0.82f, 0.78f, 1});
@@ -65,7 +66,8 @@ std::vector<UiQuad> BuildUiQuads(const std::vector<UiElement>& layout, const Fon
             q.Frame(box, std::max(1.0f, side * 0.08f), {0.8f, 0.78f, 0.74f, toggle->interactable ? 1.0f : 0.4f});
             if (toggle->isOn()) {
                 float inset = side * 0.25f;
-                q.Fill(box.x + inset, box.y + inset, box.x + side - inset, box.y + side - inset, {0.75f, 0.06f, 0.05f, 1});
+                q.Fill(box.x + inset, box.y + inset, box.x + side - inset, box.y + side - inset,
+                       {0.75f, 0.06f, 0.05f, 1});
             }
         }
         if (auto* text = o.GetComponent<Text>(); text && text->enabled() && font)

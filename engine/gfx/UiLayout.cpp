@@ -77,8 +77,9 @@ Component* ControlAt(const std::vector<UiElement>& layout, float x, float y) {
         SceneObject& o = *it->object;
         if (!o.activeInHierarchy() || !it->rect.Contains(x, y)) continue;
         auto takes = [](SceneObject& s) -> Component* {
-            for (Component* c : {static_cast<Component*>(s.GetComponent<Button>()), static_cast<Component*>(s.GetComponent<Toggle>()),
-                                 static_cast<Component*>(s.GetComponent<Slider>())})
+            for (Component* c :
+                 {static_cast<Component*>(s.GetComponent<Button>()), static_cast<Component*>(s.GetComponent<Toggle>()),
+                  static_cast<Component*>(s.GetComponent<Slider>())})
                 if (c && c->enabled()) return c;
             return nullptr;
         };

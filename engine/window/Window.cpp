@@ -4,8 +4,8 @@
 #include "engine/gfx/Offscreen.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/UiLayout.h"
-#include "engine/window/PointerPresses.h"
 #include "engine/input/SdlInput.h"
+#include "engine/window/PointerPresses.h"
 #include "platform/Log.h"
 #include "platform/UI.h"
 
@@ -57,7 +57,8 @@ int RunWindow(Engine& engine, const WindowOptions& o, std::string* error) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    SDL_Window* window =
+        SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
     if (!window) {
         *error = std::string("cannot open a window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -104,7 +105,9 @@ int RunWindow(Engine& engine, const WindowOptions& o, std::string* error) {
         while (SDL_PollEvent(&e)) {
             float x = 0, y = 0;
             switch (e.type) {
-                case SDL_QUIT: running = false; break;
+                case SDL_QUIT:
+                    running = false;
+                    break;
                 case SDL_WINDOWEVENT:
                     if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) syncSize();
                     break;
@@ -115,29 +118,40 @@ int RunWindow(Engine& engine, const WindowOptions& o, std::string* error) {
                         syncSize();
                     }
                     break;
-                // Touch presses arrive as fingers; the mouse events SDL makes from them are skipped.
+                // Touch presses arrive as fingers; the mouse events SDL makes from them are skipped,
+                // and so are clicks while the pointer is locked to look around (it is not on the UI).
                 case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                    if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
+                        !SDL_GetRelativeMouseMode()) {
                         toPixels(e.button.x, e.button.y, &x, &y);
                         presses.Down(renderer->uiLayout(), x, y);
                     }
                     break;
                 case SDL_MOUSEMOTION:
-                    if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK)) {
+                    if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK) &&
+                        !SDL_GetRelativeMouseMode()) {
                         toPixels(e.motion.x, e.motion.y, &x, &y);
                         presses.Move(renderer->uiLayout(), x, y);
                     }
                     break;
                 case SDL_MOUSEBUTTONUP:
-                    if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                    if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
+                        !SDL_GetRelativeMouseMode()) {
                         toPixels(e.button.x, e.button.y, &x, &y);
                         presses.Up(renderer->uiLayout(), x, y);
                     }
                     break;
-                case SDL_FINGERDOWN: presses.Down(renderer->uiLayout(), e.tfinger.x * Screen::width(), e.tfinger.y * Screen::height()); break;
-                case SDL_FINGERMOTION: presses.Move(renderer->uiLayout(), e.tfinger.x * Screen::width(), e.tfinger.y * Screen::height()); break;
-                case SDL_FINGERUP: presses.Up(renderer->uiLayout(), e.tfinger.x * Screen::width(), e.tfinger.y * Screen::height()); break;
-                default: break;
+                case SDL_FINGERDOWN:
+                    presses.Down(renderer->uiLayout(), e.tfinger.x * Screen::width(), e.tfinger.y * Screen::height());
+                    break;
+                case SDL_FINGERMOTION:
+                    presses.Move(renderer->uiLayout(), e.tfinger.x * Screen::width(), e.tfinger.y * Screen::height());
+                    break;
+                case SDL_FINGERUP:
+                    presses.Up(renderer->uiLayout(), e.tfinger.x * Screen::width(), e.tfinger.y * Screen::height());
+                    break;
+                default:
+                    break;
             }
             input::HandleSdlEvent(e);
         }

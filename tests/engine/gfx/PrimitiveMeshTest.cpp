@@ -31,12 +31,14 @@ TEST(PrimitiveMeshTest, ShapesHaveTheirSizesAndFaceOutward) {
             EXPECT_NEAR(std::sqrt(v.nx * v.nx + v.ny * v.ny + v.nz * v.nz), 1, 1e-4f);
         }
         EXPECT_TRUE(nw::Vector3::Distance(lo, c.min) < 1e-3f && nw::Vector3::Distance(hi, c.max) < 1e-3f)
-            << "bounds (" << lo.x << ", " << lo.y << ", " << lo.z << ") to (" << hi.x << ", " << hi.y << ", " << hi.z << ")";
+            << "bounds (" << lo.x << ", " << lo.y << ", " << lo.z << ") to (" << hi.x << ", " << hi.y << ", " << hi.z
+            << ")";
         // Every triangle winds as the renderer culls (counter-clockwise on screen from the side
         // its normal points to), and on closed shapes that side is the outside.
         for (size_t i = 0; i < m.indices.size(); i += 3) {
             ASSERT_LT(m.indices[i + 2], m.vertices.size());
-            const nw::gfx::Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]], &d = m.vertices[m.indices[i + 2]];
+            const nw::gfx::Vertex &a = m.vertices[m.indices[i]], &b = m.vertices[m.indices[i + 1]],
+                                  &d = m.vertices[m.indices[i + 2]];
             nw::Vector3 pa{a.px, a.py, a.pz}, pb{b.px, b.py, b.pz}, pd{d.px, d.py, d.pz};
             nw::Vector3 n{a.nx + b.nx + d.nx, a.ny + b.ny + d.ny, a.nz + b.nz + d.nz};
             EXPECT_LT(nw::Vector3::Dot(nw::Vector3::Cross(pb - pa, pd - pa), n), 0) << "triangle " << i / 3;

@@ -19,10 +19,10 @@
 namespace nw::test {
 
 // Sets `r` to the offscreen renderer, or skips the test when none can be made.
-#define NW_REQUIRE_RENDERER(r)                                                                           \
-    do {                                                                                                 \
-        std::string why_;                                                                                \
-        r = ::nw::gfx::SharedRenderer(&why_);                                                            \
+#define NW_REQUIRE_RENDERER(r)                                                                              \
+    do {                                                                                                    \
+        std::string why_;                                                                                   \
+        r = ::nw::gfx::SharedRenderer(&why_);                                                               \
         if (!r) GTEST_SKIP() << "no OpenGL ES 3.0 context can be made here, so nothing is drawn: " << why_; \
     } while (0)
 
@@ -66,9 +66,7 @@ inline std::pair<int, int> PixelOf(Vector3 world) {
 // The shipped game in an engine of its own, with in-memory preferences and the simulated ads.
 class ShippedGame {
 public:
-    ShippedGame() {
-        engine.SetPrefs(&prefs);
-    }
+    ShippedGame() { engine.SetPrefs(&prefs); }
     // Runs console lines; fails the test on a bad line or a failed expectation.
     void Run(const std::string& lines) {
         std::istringstream in(lines);

@@ -24,7 +24,8 @@ const char* kFloor = R"({"name": "Floor", "position": [0, -0.1, 0], "components"
     "fields": {"mesh": "box", "size": [20, 0.2, 20], "material": {"color": [0.8, 0.8, 0.8, 1]}}}]})";
 const char* kPillar = R"({"name": "Pillar", "position": [0, 1, 0], "components": [{"class": "MeshRenderer",
     "fields": {"mesh": "box", "size": [1, 2, 1], "material": {"color": [0.9, 0.3, 0.2, 1]}}}]})";
-const char* kLamp = R"({"name": "Lamp", "position": [0, 3, -3], "components": [{"class": "Light", "fields": {"range": 15, "intensity": 1.5}}]})";
+const char* kLamp =
+    R"({"name": "Lamp", "position": [0, 3, -3], "components": [{"class": "Light", "fields": {"range": 15, "intensity": 1.5}}]})";
 
 class SceneDrawingTest : public ::testing::Test {
 protected:
@@ -101,9 +102,10 @@ TEST_F(SceneDrawingTest, LightsReachAsFarAsTheirRangeAndSpotsOnlyInTheirCone) {
 
 TEST_F(SceneDrawingTest, ShadowsFollowTheSettingAndTheQualityLevel) {
     // A spot light above a floating slab: the floor under the slab is in its shadow.
-    Load({kCamera, kFloor,
-          R"({"name": "Slab", "position": [0, 1.5, 1], "components": [{"class": "MeshRenderer", "fields": {"mesh": "box", "size": [1.2, 0.1, 1.2]}}]})",
-          R"({"name": "Spot", "position": [0, 4, 1], "rotation": [90, 0, 0], "components": [{"class": "Light",
+    Load(
+        {kCamera, kFloor,
+         R"({"name": "Slab", "position": [0, 1.5, 1], "components": [{"class": "MeshRenderer", "fields": {"mesh": "box", "size": [1.2, 0.1, 1.2]}}]})",
+         R"({"name": "Spot", "position": [0, 4, 1], "rotation": [90, 0, 0], "components": [{"class": "Light",
               "fields": {"type": "spot", "spotAngle": 80, "range": 12, "intensity": 2, "shadows": true}}]})"});
     auto [sx, sy] = nw::test::PixelOf({0, 0, 1.5f});
     // The shadow's spot must be floor, not the slab itself, for the test to mean anything.
@@ -227,8 +229,11 @@ TEST(SceneDataLooks, MeshesLightsAndTextReadByName) {
         return true;
     };
     std::string error;
-    EXPECT_TRUE(load(R"({"name": "A", "components": [{"class": "MeshRenderer", "fields": {"mesh": "capsule", "material": {"texture": "wood"}}},
-                          {"class": "Light", "fields": {"type": "spot"}}]})", &error)) << error;
+    EXPECT_TRUE(load(
+        R"({"name": "A", "components": [{"class": "MeshRenderer", "fields": {"mesh": "capsule", "material": {"texture": "wood"}}},
+                          {"class": "Light", "fields": {"type": "spot"}}]})",
+        &error))
+        << error;
 
     // A wrong name stops the load and says where and what would do.
     struct Case {
@@ -236,9 +241,12 @@ TEST(SceneDataLooks, MeshesLightsAndTextReadByName) {
         const char* where;
         const char* expected;
     } cases[] = {
-        {R"({"name": "B", "components": [{"class": "MeshRenderer", "fields": {"mesh": "cube"}}]})", "/mesh", "\"box\", \"plane\", \"quad\""},
-        {R"({"name": "B", "components": [{"class": "Light", "fields": {"type": "sun"}}]})", "/type", "\"point\", \"spot\""},
-        {R"({"name": "B", "components": [{"class": "RectTransform"}, {"class": "Text", "fields": {"alignment": 4}}]})", "/alignment", "\"middle-center\""},
+        {R"({"name": "B", "components": [{"class": "MeshRenderer", "fields": {"mesh": "cube"}}]})", "/mesh",
+         "\"box\", \"plane\", \"quad\""},
+        {R"({"name": "B", "components": [{"class": "Light", "fields": {"type": "sun"}}]})", "/type",
+         "\"point\", \"spot\""},
+        {R"({"name": "B", "components": [{"class": "RectTransform"}, {"class": "Text", "fields": {"alignment": 4}}]})",
+         "/alignment", "\"middle-center\""},
     };
     for (const Case& c : cases) {
         std::string e;

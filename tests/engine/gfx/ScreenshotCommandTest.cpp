@@ -18,15 +18,18 @@ protected:
         nw::gfx::Renderer* renderer = nullptr;
         NW_REQUIRE_RENDERER(renderer);
         content.WriteSceneList({{"Room", "scenes/Room.json"}});
-        content.Write("scenes/Room.json", nw::test::SceneFile({
-            R"({"name": "Main Camera", "tag": "MainCamera", "position": [0, 1, -4], "components": [{"class": "Camera"}]})",
-            R"({"name": "Crate", "position": [0, 1, 0], "components": [{"class": "MeshRenderer", "fields": {"mesh": "box", "material": {"emission": [0.8, 0.2, 0.1, 1]}}}]})",
-        }));
+        content.Write(
+            "scenes/Room.json",
+            nw::test::SceneFile({
+                R"({"name": "Main Camera", "tag": "MainCamera", "position": [0, 1, -4], "components": [{"class": "Camera"}]})",
+                R"({"name": "Crate", "position": [0, 1, 0], "components": [{"class": "MeshRenderer", "fields": {"mesh": "box", "material": {"emission": [0.8, 0.2, 0.1, 1]}}}]})",
+            }));
     }
     int Run(const std::string& script, std::vector<std::string> extra = {}) {
         content.Write("script.nwc", script);
-        std::vector<std::string> args = {"--headless", "--content", content.dir().string(), "--prefs", ":memory:",
-                                         "--window", "160x90", "--script", (content.dir() / "script.nwc").string()};
+        std::vector<std::string> args = {"--headless", "--content", content.dir().string(),
+                                         "--prefs",    ":memory:",  "--window",
+                                         "160x90",     "--script",  (content.dir() / "script.nwc").string()};
         args.insert(args.end(), extra.begin(), extra.end());
         return nw::test::RunGame(args);
     }
@@ -53,9 +56,9 @@ TEST_F(ScreenshotCommandTest, PicturesAreWrittenAtTheScreenSize) {
 
 TEST_F(ScreenshotCommandTest, ExpectDrawnAtTellsWhatIsThere) {
     EXPECT_EQ(Run("frames 1\nexpect-drawn-at 80 45 Crate\nexpect-drawn-at 2 2 nothing\n"), 0);
-    EXPECT_EQ(Run("frames 1\nexpect-drawn-at 2 2 Crate\n"), 1);     // a failed expectation
-    EXPECT_EQ(Run("frames 1\nexpect-drawn-at 160 0 Crate\n"), 2);   // not a pixel of the screen
-    EXPECT_EQ(Run("frames 1\nscreenshot\n"), 2);                    // no path
+    EXPECT_EQ(Run("frames 1\nexpect-drawn-at 2 2 Crate\n"), 1);    // a failed expectation
+    EXPECT_EQ(Run("frames 1\nexpect-drawn-at 160 0 Crate\n"), 2);  // not a pixel of the screen
+    EXPECT_EQ(Run("frames 1\nscreenshot\n"), 2);                   // no path
     EXPECT_EQ(Run("frames 1\n", {"--screenshot", (content.dir() / "missing" / "x.png").string()}), 2);
 }
 

@@ -12,7 +12,6 @@
 
 namespace {
 
-
 constexpr int kW = 320, kH = 180;
 
 class ShippedLevelDrawingTest : public ::testing::Test {
@@ -26,14 +25,15 @@ protected:
         nw::QualitySettings::SetQualityLevel(4);
         game = std::make_unique<nw::test::ShippedGame>();
         // Ghost difficulty, level 1 started, the player in the corridor looking east.
-        game->Run("prefs set difficultyLevel int 2\n"
-                  "scene Gameplay\n"
-                  "frames 2\n"
-                  "press /HUD/LevelStartPanel/GoButton\n"
-                  "seconds 0.5\n"
-                  "call /_FPSPlayer FPSPlayer.Teleport [8, 1, 3]\n"
-                  "set /_FPSPlayer Transform.eulerAngles [0, 90, 0]\n"
-                  "frames 1\n");
+        game->Run(
+            "prefs set difficultyLevel int 2\n"
+            "scene Gameplay\n"
+            "frames 2\n"
+            "press /HUD/LevelStartPanel/GoButton\n"
+            "seconds 0.5\n"
+            "call /_FPSPlayer FPSPlayer.Teleport [8, 1, 3]\n"
+            "set /_FPSPlayer Transform.eulerAngles [0, 90, 0]\n"
+            "frames 1\n");
     }
     void TearDown() override { nw::Screen::SetResolution(1920, 1080); }
 
@@ -90,17 +90,19 @@ TEST_F(ShippedLevelDrawingTest, EveryShownHudTextLeavesItsMark) {
         t->SetText(s);
         for (const nw::gfx::UiElement& e : layout)
             if (e.object == &t->GetSceneObject())
-                EXPECT_GT(nw::test::DifferingPixels(with, without, e.rect), 3) << "the text \"" << s << "\" on " << e.object->name();
+                EXPECT_GT(nw::test::DifferingPixels(with, without, e.rect), 3)
+                    << "the text \"" << s << "\" on " << e.object->name();
     }
 }
 
 TEST_F(ShippedLevelDrawingTest, TheClownIsSeenWhenItStandsInFrontOfTheCamera) {
     // Into the hall, the clown three metres ahead and facing the player.
-    game->Run("call /_FPSPlayer FPSPlayer.Teleport [22, 1, 3]\n"
-              "set /_FPSPlayer Transform.eulerAngles [0, 90, 0]\n"
-              "move /Level00/KillerClown 25 0.1 3\n"
-              "set /Level00/KillerClown Transform.eulerAngles [0, 270, 0]\n"
-              "frames 1\n");
+    game->Run(
+        "call /_FPSPlayer FPSPlayer.Teleport [22, 1, 3]\n"
+        "set /_FPSPlayer Transform.eulerAngles [0, 90, 0]\n"
+        "move /Level00/KillerClown 25 0.1 3\n"
+        "set /Level00/KillerClown Transform.eulerAngles [0, 270, 0]\n"
+        "frames 1\n");
     nw::gfx::Pixels with = Draw();
     auto [x, y] = nw::test::PixelOf({25, 1.2f, 3});
     EXPECT_TRUE(Under(renderer->ObjectAt(x, y), "KillerClown"));
@@ -111,7 +113,10 @@ TEST_F(ShippedLevelDrawingTest, TheClownIsSeenWhenItStandsInFrontOfTheCamera) {
     nw::gfx::Pixels without = Draw();
     EXPECT_FALSE(Under(renderer->ObjectAt(x, y), "KillerClown"));
     // It stands out from the hall behind it, not just in the id pass.
-    EXPECT_GT(nw::test::DifferingPixels(with, without, {static_cast<float>(x - 15), static_cast<float>(hy), 30, static_cast<float>(y - hy + 20)}), 150);
+    EXPECT_GT(
+        nw::test::DifferingPixels(
+            with, without, {static_cast<float>(x - 15), static_cast<float>(hy), 30, static_cast<float>(y - hy + 20)}),
+        150);
 }
 
 // From the menu into a level: the loading screen's bar fills as the level loads.
@@ -120,12 +125,13 @@ TEST(ShippedLoadingDrawingTest, TheLoadingBarMoves) {
     NW_REQUIRE_RENDERER(renderer);
     nw::Screen::SetResolution(kW, kH);
     nw::test::ShippedGame game;
-    game.Run("scene MainMenu\n"
-             "frames 2\n"
-             "press /MenuCanvas/ModeScreen/BabyButton\n"
-             "press /MenuCanvas/ModeScreen/ConfirmButton\n"
-             "press /MenuCanvas/BabyLevels/Levels/Level01/Button\n"
-             "expect-active /RirodSceneManager/LoadingCanvas/LoadingScreen true\n");
+    game.Run(
+        "scene MainMenu\n"
+        "frames 2\n"
+        "press /MenuCanvas/ModeScreen/BabyButton\n"
+        "press /MenuCanvas/ModeScreen/ConfirmButton\n"
+        "press /MenuCanvas/BabyLevels/Levels/Level01/Button\n"
+        "expect-active /RirodSceneManager/LoadingCanvas/LoadingScreen true\n");
     // How much of the bar's track is the game's red, frame by frame until the level is there.
     std::vector<int> filled;
     for (int frame = 0; frame < 30 && game.engine.ActiveScene().name() != "Gameplay"; ++frame) {

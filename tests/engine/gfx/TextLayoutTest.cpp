@@ -12,7 +12,8 @@ struct Extent {
 };
 Extent Of(const std::vector<nw::gfx::UiQuad>& quads) {
     Extent e;
-    for (const auto& q : quads) e = {std::min(e.x0, q.x0), std::min(e.y0, q.y0), std::max(e.x1, q.x1), std::max(e.y1, q.y1)};
+    for (const auto& q : quads)
+        e = {std::min(e.x0, q.x0), std::min(e.y0, q.y0), std::max(e.x1, q.x1), std::max(e.y1, q.y1)};
     return e;
 }
 
@@ -31,8 +32,11 @@ TEST_F(TextLayoutTest, AlignmentPlacesTheTextInItsBox) {
     struct Case {
         nw::TextAnchor anchor;
         int column, row;  // 0 start, 1 middle, 2 end
-    } cases[] = {{nw::TextAnchor::UpperLeft, 0, 0}, {nw::TextAnchor::MiddleCenter, 1, 1}, {nw::TextAnchor::LowerRight, 2, 2},
-                 {nw::TextAnchor::UpperCenter, 1, 0}, {nw::TextAnchor::MiddleRight, 2, 1}};
+    } cases[] = {{nw::TextAnchor::UpperLeft, 0, 0},
+                 {nw::TextAnchor::MiddleCenter, 1, 1},
+                 {nw::TextAnchor::LowerRight, 2, 2},
+                 {nw::TextAnchor::UpperCenter, 1, 0},
+                 {nw::TextAnchor::MiddleRight, 2, 1}};
     for (const Case& c : cases) {
         std::vector<nw::gfx::UiQuad> quads;
         EXPECT_EQ(font->Layout("Hello", 32, box, c.anchor, nw::Color::White(), quads), 5);
@@ -58,12 +62,15 @@ TEST_F(TextLayoutTest, LongTextWrapsAtTheBoxWidthAndSizesScale) {
                  nw::Color::White(), wrapped);
     font->Layout("Find the way out", 40, {0, 0, 1000, 400}, nw::TextAnchor::UpperLeft, nw::Color::White(), big);
     Extent e1 = Of(one), ew = Of(wrapped), eb = Of(big);
-    EXPECT_LE(ew.x1, box.w + 1);             // no line passes the width
+    EXPECT_LE(ew.x1, box.w + 1);                    // no line passes the width
     EXPECT_GT(ew.y1 - ew.y0, 3 * (e1.y1 - e1.y0));  // several lines
     EXPECT_NEAR(eb.x1 - eb.x0, 2 * (e1.x1 - e1.x0), 3);
     // Text the face lacks, or malformed UTF-8, still draws (as '?') rather than breaking.
     std::vector<nw::gfx::UiQuad> odd;
-    EXPECT_EQ(font->Layout("a\xff\xe2\x82" "b\xc3\xa9", 20, box, nw::TextAnchor::UpperLeft, nw::Color::White(), odd), 5);
+    EXPECT_EQ(font->Layout("a\xff\xe2\x82"
+                           "b\xc3\xa9",
+                           20, box, nw::TextAnchor::UpperLeft, nw::Color::White(), odd),
+              5);
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ NW_REGISTER(ClickCounter)
 
 // Authored at 1920x1080: a pause button at the top right, a panel with a labelled button, a
 // full-screen stretched shade (off), a slider and a toggle.
-const char* kCanvas = R"({"name": "Hud", "components": [{"class": "RectTransform", "fields": {"sizeDelta": [1920, 1080]}}, {"class": "Canvas"}, {"class": "ClickCounter"}],
+const char* kCanvas =
+    R"({"name": "Hud", "components": [{"class": "RectTransform", "fields": {"sizeDelta": [1920, 1080]}}, {"class": "Canvas"}, {"class": "ClickCounter"}],
   "id": "hud",
   "children": [
     {"name": "Pause", "components": [{"class": "RectTransform", "fields": {"anchoredPosition": [810, 480], "sizeDelta": [300, 120]}},
@@ -82,7 +83,8 @@ TEST_F(UiLayoutTest, TheAuthoredLayoutScalesToFitTheScreen) {
     nw::Objects::Find("Shade", true)->SetActive(true);
     layout = nw::gfx::LayOutCanvases(1024, 768);
     const float s = 1024.0f / 1920;
-    ExpectRect(RectOf(layout, "Pause"), {(960 + 810 - 150) * s, 384 - (480 + 60) * s, 300 * s, 120 * s}, "pause at 1024x768");
+    ExpectRect(RectOf(layout, "Pause"), {(960 + 810 - 150) * s, 384 - (480 + 60) * s, 300 * s, 120 * s},
+               "pause at 1024x768");
     ExpectRect(RectOf(layout, "Shade"), {0, 0, 1024, 768}, "a stretched image spans the screen");
 }
 
