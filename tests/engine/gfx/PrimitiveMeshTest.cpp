@@ -43,8 +43,9 @@ TEST(PrimitiveMeshTest, ShapesHaveTheirSizesAndFaceOutward) {
             nw::Vector3 n{a.nx + b.nx + d.nx, a.ny + b.ny + d.ny, a.nz + b.nz + d.nz};
             EXPECT_LT(nw::Vector3::Dot(nw::Vector3::Cross(pb - pa, pd - pa), n), 0) << "triangle " << i / 3;
             nw::Vector3 centre = (pa + pb + pd) / 3;
-            if (c.type != nw::PrimitiveType::Plane && c.type != nw::PrimitiveType::Quad)
+            if (c.type != nw::PrimitiveType::Plane && c.type != nw::PrimitiveType::Quad) {
                 EXPECT_GT(nw::Vector3::Dot(centre, n), 0) << "triangle " << i / 3 << " faces inward";
+            }
         }
     }
 }

@@ -89,9 +89,10 @@ TEST_F(ShippedLevelDrawingTest, EveryShownHudTextLeavesItsMark) {
     for (auto& [t, s] : texts) {
         t->SetText(s);
         for (const nw::gfx::UiElement& e : layout)
-            if (e.object == &t->GetSceneObject())
+            if (e.object == &t->GetSceneObject()) {
                 EXPECT_GT(nw::test::DifferingPixels(with, without, e.rect), 3)
                     << "the text \"" << s << "\" on " << e.object->name();
+            }
     }
 }
 

@@ -45,12 +45,24 @@ TEST_F(TextLayoutTest, AlignmentPlacesTheTextInItsBox) {
         SCOPED_TRACE(nw::EnumNames<nw::TextAnchor>::names[static_cast<size_t>(c.anchor)]);
         ASSERT_GE(left, -2);
         ASSERT_GE(right, -2);
-        if (c.column == 0) EXPECT_LT(left, 5);
-        if (c.column == 1) EXPECT_NEAR(left, right, 6);
-        if (c.column == 2) EXPECT_LT(right, 5);
-        if (c.row == 0) EXPECT_LT(top, 12);
-        if (c.row == 1) EXPECT_NEAR(top, bottom, 12);
-        if (c.row == 2) EXPECT_LT(bottom, 14);
+        if (c.column == 0) {
+            EXPECT_LT(left, 5);
+        }
+        if (c.column == 1) {
+            EXPECT_NEAR(left, right, 6);
+        }
+        if (c.column == 2) {
+            EXPECT_LT(right, 5);
+        }
+        if (c.row == 0) {
+            EXPECT_LT(top, 12);
+        }
+        if (c.row == 1) {
+            EXPECT_NEAR(top, bottom, 12);
+        }
+        if (c.row == 2) {
+            EXPECT_LT(bottom, 14);
+        }
     }
 }
 
