@@ -59,6 +59,18 @@ SceneFiles GatherSceneFiles(ContentLibrary& content, const std::string& file) {
     return files;
 }
 
+// Worker thread. Every preparation runs, whatever the files, so none is left waiting for it.
+void RunPreparations(ContentLibrary& content, const std::string& file,
+                     const std::vector<std::shared_ptr<ScenePreparation>>& works) {
+    SceneFiles files;
+    try {
+        files = GatherSceneFiles(content, file);
+    } catch (const std::exception&) {
+        // Checked files do not get here; without the files the services simply do nothing ahead.
+    }
+    for (const auto& w : works) w->Run(files);
+}
+
 }  // namespace
 
 SceneStreamer::SceneStreamer(Engine& engine) : engine_(engine) {}
@@ -97,10 +109,8 @@ bool SceneStreamer::LoadNow(int buildIndex, std::string* error) {
         // The services' work overlaps the building of the objects; whoever needs its result joins it.
         std::vector<std::shared_ptr<ScenePreparation>> works;
         for (const Prepared& p : prepared) works.push_back(p.work);
-        std::shared_future<void> running = std::async(std::launch::async, [&content, file, works] {
-                                               const SceneFiles files = GatherSceneFiles(content, file);
-                                               for (const auto& w : works) w->Run(files);
-                                           }).share();
+        std::shared_future<void> running =
+            std::async(std::launch::async, [&content, file, works] { RunPreparations(content, file, works); }).share();
         for (const Prepared& p : prepared) p.work->running_ = running;
         directWork_.push_back(std::move(running));
     }
@@ -142,8 +152,9 @@ std::shared_ptr<LoadOperation> SceneStreamer::LoadAsync(int buildIndex) {
         raw->progress_ = 0.1f;
         raw->ok_ = CheckScene(*lib, raw->file(), &raw->error_);
         if (raw->ok_ && !raw->prepared_.empty()) {
-            const SceneFiles files = GatherSceneFiles(*lib, raw->file());
-            for (const Prepared& p : raw->prepared_) p.work->Run(files);
+            std::vector<std::shared_ptr<ScenePreparation>> works;
+            for (const Prepared& p : raw->prepared_) works.push_back(p.work);
+            RunPreparations(*lib, raw->file(), works);
         }
         raw->progress_ = 0.9f;
         raw->checked_ = true;
