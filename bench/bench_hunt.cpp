@@ -1,7 +1,7 @@
 // The hunt's costs. The clown's chase test (its own path query and path length, called as it calls
 // them every frame) on a level-sized mesh, with the player within reach and far beyond it, against
-// the same work in raw Detour calls on the same mesh and endpoints; a whole gameplay frame of the first level with the clown chasing the player;
-// and building that level's nav mesh.
+// the same work in raw Detour calls on the same mesh and endpoints; a whole gameplay frame of the
+// first level with the clown chasing the player; and building that level's nav mesh.
 #include "bench/BenchLevel.h"
 #include "bench/RawDetour.h"
 #include "enemies/KillerClown.h"
