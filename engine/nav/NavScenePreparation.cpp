@@ -10,16 +10,6 @@ namespace nw::nav {
 
 namespace {
 
-// Surface fields hold plain values; a reference here means data this reading does not follow.
-class PlainValues final : public ValueContext {
-public:
-    bool ResolveRef(const Json& v, const ClassInfo&, Object*& out) override {
-        out = nullptr;
-        return Fail("a plain value", v);
-    }
-    Json EncodeRef(const Object*) override { return nullptr; }
-};
-
 struct SurfaceFields {
     std::vector<Vector3> vertices;
     std::vector<int> triangles;
@@ -30,7 +20,8 @@ struct SurfaceFields {
 
 bool DecodeSurface(const Json& fields, SurfaceFields& out) {
     if (!fields.is_object()) return false;
-    PlainValues ctx;
+    // Surface fields hold plain values; a reference here is data this reading does not follow.
+    PlainValueContext ctx;
     for (auto it = fields.begin(); it != fields.end(); ++it) {
         const std::string& key = it.key();
         const Json& v = it.value();
@@ -42,10 +33,10 @@ bool DecodeSurface(const Json& fields, SurfaceFields& out) {
                         : key == "cellHeight"    ? &out.settings.cellHeight
                                                  : nullptr;
         bool ok = false;
-        if (number) ok = Codec<float>::Decode(v, *number, ctx);
-        else if (key == "vertices") ok = Codec<std::vector<Vector3>>::Decode(v, out.vertices, ctx);
-        else if (key == "triangles") ok = Codec<std::vector<int>>::Decode(v, out.triangles, ctx);
-        else if (key == "boxes") ok = Codec<std::vector<NavMeshBox>>::Decode(v, out.boxes, ctx);
+        if (number) ok = DecodeValue(TypeOf<float>(), v, number, ctx);
+        else if (key == "vertices") ok = DecodeValue(TypeOf<std::vector<Vector3>>(), v, &out.vertices, ctx);
+        else if (key == "triangles") ok = DecodeValue(TypeOf<std::vector<int>>(), v, &out.triangles, ctx);
+        else if (key == "boxes") ok = DecodeValue(TypeOf<std::vector<NavMeshBox>>(), v, &out.boxes, ctx);
         if (!ok) return false;
     }
     return true;

@@ -2,7 +2,7 @@
 // Work a service does for a scene while it loads, off the main thread: it reads the parsed files of
 // the scene (and of the templates it names), never live objects, so it may run before any of the
 // scene's objects exist.
-#include "platform/Codec.h"
+#include "engine/reflect/Codecs.h"
 
 #include <future>
 #include <memory>
