@@ -86,7 +86,6 @@ public:
     // Loads now between frames; inside a frame or an activation, at the end of the frame.
     bool RequestLoad(int buildIndex);
     std::shared_ptr<LoadOperation> LoadAsync(int buildIndex);
-    SceneStreamer& streamer() { return *streamer_; }
 
     // Services.
     void AddService(FrameService* service);
