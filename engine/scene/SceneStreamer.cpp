@@ -68,7 +68,13 @@ void RunPreparations(ContentLibrary& content, const std::string& file,
     } catch (const std::exception&) {
         // Checked files do not get here; without the files the services simply do nothing ahead.
     }
-    for (const auto& w : works) w->Run(files);
+    for (const auto& w : works) {
+        // A worker must not end the process; work that could not be done is simply not there.
+        try {
+            w->Run(files);
+        } catch (const std::exception&) {
+        }
+    }
 }
 
 }  // namespace
@@ -107,12 +113,17 @@ bool SceneStreamer::LoadNow(int buildIndex, std::string* error) {
     std::vector<Prepared> prepared = AskServices();
     if (!prepared.empty()) {
         // The services' work overlaps the building of the objects; whoever needs its result joins it.
+        // The works hear of the end through a promise of their own: holding the task's future
+        // would tie them and the task (which holds them) in a cycle that is never freed.
         std::vector<std::shared_ptr<ScenePreparation>> works;
         for (const Prepared& p : prepared) works.push_back(p.work);
-        std::shared_future<void> running =
-            std::async(std::launch::async, [&content, file, works] { RunPreparations(content, file, works); }).share();
+        auto finished = std::make_shared<std::promise<void>>();
+        const std::shared_future<void> running = finished->get_future().share();
         for (const Prepared& p : prepared) p.work->running_ = running;
-        directWork_.push_back(std::move(running));
+        directWork_.push_back(std::async(std::launch::async, [&content, file, works, finished] {
+            RunPreparations(content, file, works);
+            finished->set_value();
+        }));
     }
     return Activate(buildIndex, std::move(prepared), &err);
 }
@@ -172,7 +183,7 @@ void SceneStreamer::ActivatePending() {
         std::string error;
         if (!LoadNow(index, &error) && engine_.onLoadError) engine_.onLoadError(error);
     }
-    std::erase_if(directWork_, [](const std::shared_future<void>& w) {
+    std::erase_if(directWork_, [](const std::future<void>& w) {
         return w.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
     });
 }

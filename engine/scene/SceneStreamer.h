@@ -46,7 +46,7 @@ private:
 
     Engine& engine_;
     std::vector<std::shared_ptr<LoadOperation>> loads_;
-    std::vector<std::shared_future<void>> directWork_;  // preparation of direct loads, still held
+    std::vector<std::future<void>> directWork_;  // direct loads' preparation, until it is over
     int pendingDirect_ = -1;
 };
 
