@@ -2,6 +2,7 @@
 // commands from a script (or standard input) and the exit status tells how the run went.
 #include "engine/ads/AdNetworks.h"
 #include "engine/console/Console.h"
+#include "engine/console/ConsoleTerminal.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LogSink.h"
 #include "engine/kits/fps/SavedGame.h"
@@ -11,6 +12,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -41,6 +43,9 @@ int Fail(const std::string& message) {
     std::cerr << "nightward: " << message << '\n';
     return nw::kConsoleBadInput;
 }
+
+// The typed console's history, beside the default preference store.
+std::filesystem::path ConsoleHistoryPath() { return nw::DefaultPrefsPath().parent_path() / "console_history"; }
 
 }  // namespace
 
@@ -74,6 +79,9 @@ int main(int argc, char** argv) {
 
     std::ifstream scriptFile;
     if (!o.script.empty()) {
+        // A directory opens as a stream that reads nothing: it would pass for an empty script.
+        std::error_code ec;
+        if (std::filesystem::is_directory(o.script, ec)) return Fail("the script " + o.script + " is a directory");
         scriptFile.open(o.script);
         if (!scriptFile) return Fail("cannot open the script " + o.script);
     }
@@ -106,6 +114,8 @@ int main(int argc, char** argv) {
 
     int status = console.LoadScene(o.scene);
     if (status == nw::kConsoleOk)
-        status = o.script.empty() ? console.Run(std::cin, "<stdin>") : console.Run(scriptFile, o.script);
+        status = !o.script.empty() ? console.Run(scriptFile, o.script)
+                 : interactive     ? nw::RunConsoleTerminal(console, ConsoleHistoryPath())
+                                   : console.Run(std::cin, "<stdin>");
     return status;
 }

@@ -41,11 +41,9 @@ std::vector<SceneObject*> Matching(const std::vector<SceneObject*>& siblings, co
     for (SceneObject* o : siblings)
         if (!o->IsDestroyed() && o->name() == seg.name) named.push_back(o);
     if (seg.index < 0) return named;
-    if (!named.empty()) {
-        if (static_cast<size_t>(seg.index) < named.size()) return {named[static_cast<size_t>(seg.index)]};
-        return {};
-    }
-    // No sibling has the name before the brackets: the brackets are part of the name.
+    if (static_cast<size_t>(seg.index) < named.size()) return {named[static_cast<size_t>(seg.index)]};
+    // The index picks none: the brackets may be part of the name.
+    named.clear();
     for (SceneObject* o : siblings)
         if (!o->IsDestroyed() && o->name() == seg.whole) named.push_back(o);
     return named;
