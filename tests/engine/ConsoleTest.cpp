@@ -359,6 +359,25 @@ TEST_F(ConsoleTest, AssetPathsReachTheSharedInstance) {
     }
 }
 
+TEST_F(ConsoleTest, AnimatorParametersReadWithTheirValues) {
+    content_.Write("data/door.json", R"({"class": "AnimatorController", "fields": {
+        "parameters": [{"name": "isClosed", "type": "Bool", "defaultBool": true},
+                       {"name": "speed", "type": "Float", "defaultFloat": 1.5},
+                       {"name": "knocks", "type": "Int", "defaultInt": 3}, {"name": "slam", "type": "Trigger"}],
+        "states": [{"name": "Shut"}]}})");
+    content_.Write("scenes/Main.json", nw::test::SceneFile({R"({"name": "Door", "components": [
+        {"class": "Animator", "fields": {"controller": {"asset": "data/door.json"}}}]})"}));
+    EXPECT_EQ(Run("expect /Door Animator.parameters [{\"name\": \"isClosed\", \"type\": \"Bool\", \"value\": 1},"
+                  " {\"name\": \"knocks\", \"type\": \"Int\", \"value\": 3}, {\"name\": \"slam\", \"type\": \"Trigger\", \"value\": 0},"
+                  " {\"name\": \"speed\", \"type\": \"Float\", \"value\": 1.5}]\n"
+                  "call /Door Animator.SetTrigger \"slam\"\n"
+                  "get /Door Animator.parameters\n"),
+              nw::kConsoleOk)
+        << err_.str();
+    EXPECT_THAT(out_.str(), HasSubstr(R"({"name": "slam", "type": "Trigger", "value": 1})"));
+    EXPECT_EQ(console_->RunLine("set /Door Animator.parameters []"), nw::kConsoleBadInput);  // read-only
+}
+
 // --- expectations ---------------------------------------------------------------------------------
 
 TEST_F(ConsoleTest, AbsenceAndCountsLookAfterTheLastMatch) {
