@@ -156,21 +156,25 @@ int Console::LoadScene(std::string_view nameOrIndex) {
 int Console::Run(std::istream& script, std::string source) {
     source_ = std::move(source);
     lineNumber_ = 0;
+    int first = kConsoleOk;  // this script's own, whatever ran before it
     std::string line;
     while (!quit() && std::getline(script, line)) {
         int status = RunLine(line);
-        if (status != kConsoleOk && !options_.keepGoing) return status;
+        if (status != kConsoleOk) {
+            if (first == kConsoleOk) first = status;
+            if (!options_.keepGoing) return status;
+        }
     }
     if (!quit() && script.bad()) {
         // A directory, or a file that fails part way: nothing may pass for a script that ran.
         err_ << fmt::format("{}:{}: error: the script cannot be read on from here\n", source_, lineNumber_ + 1);
         if (firstFailure_ == kConsoleOk) firstFailure_ = kConsoleBadInput;
-        return firstFailure_;
+        return first == kConsoleOk ? kConsoleBadInput : first;
     }
     if (quit_)
         out_ << fmt::format("{}:{}: the game quit at frame {}; the rest of the script is skipped\n", source_,
                             lineNumber_, engine_.clock().frameCount);
-    return firstFailure_;
+    return first;
 }
 
 int Console::RunLine(std::string_view rawLine) {
@@ -288,39 +292,6 @@ Console::Member Console::Resolve(std::string_view path, std::string_view classAn
     return m;
 }
 
-// Kept apart from the rest: the operation's argument handling is its own concern.
-void Console::CmdCall(ConsoleWords& w) {
-    std::string path = w.Next("PATH");
-    Member m = Resolve(path, w.Next("Class.Operation"));
-    std::string argText = w.RestOrEmpty();
-    std::optional<Json> arg;
-    if (!argText.empty()) arg = ParseConsoleValue(argText, "the argument");
-    auto methods = m.cls->FindMethods(m.name);
-    if (methods.empty())
-        ConsoleBad(fmt::format("{} has no operation \"{}\" (operations: {})", m.cls->name, m.name,
-                               JoinConsoleNames(m.cls->methods, [](const MethodInfo& x) { return x.name; })));
-    const MethodInfo* chosen = nullptr;
-    values_.ClearError();
-    for (const MethodInfo* x : methods) {
-        if (arg ? (x->arity == 1 && x->AcceptsArg(*arg, values_)) : x->arity == 0) {
-            chosen = x;
-            break;
-        }
-    }
-    if (!chosen) {
-        std::string forms;
-        for (const MethodInfo* x : methods) forms += (forms.empty() ? "" : " or ") + fmt::format("{}({})", m.name, x->argTypeName);
-        ConsoleBad(fmt::format("{}.{} takes {}; found {}", m.cls->name, m.name, forms,
-                               arg ? "the argument " + ShowConsoleValue(*arg) : std::string("no argument")));
-    }
-    values_.ClearError();
-    Json result;
-    void* self = chosen->owner->cast(m.target);
-    if (!chosen->invokeJson(self, arg ? &*arg : nullptr, values_, &result))
-        ConsoleBad(fmt::format("bad argument for {}.{}: {}", m.cls->name, m.name, values_.Error()));
-    if (!result.is_null()) out_ << fmt::format("{} {}.{} = {}\n", path, m.cls->name, m.name, ShowConsoleValue(result));
-}
-
 namespace {
 const FieldInfo& FieldOf(const ClassInfo& cls, const std::string& name) {
     const FieldInfo* f = cls.FindField(name);
@@ -356,7 +327,7 @@ void Console::CmdSet(ConsoleWords& w) {
     NamedField n = FieldNamed(w, false);
     const FieldInfo& f = n.field;
     Json value = ParseConsoleValue(w.RestOrEmpty(), "the VALUE");
-    if (f.readOnly || !f.set) ConsoleBad(fmt::format("{} is read-only", n.member));
+    if (f.readOnly) ConsoleBad(fmt::format("{} is read-only", n.member));
     values_.ClearError();
     if (!f.set(n.self, value, values_)) {
         std::string where = values_.ErrorPointer().empty() ? "" : " at " + values_.ErrorPointer();

@@ -59,7 +59,7 @@ public:
     int Run(std::istream& script, std::string source);
     // Runs one line as the next line of the current source.
     int RunLine(std::string_view line);
-    // The status the run ends with so far: the first failure when going on after failures.
+    // The first failure of every line run so far (kConsoleOk if none): a typed session's status.
     int firstFailure() const { return firstFailure_; }
 
     // True once the game quit or a `quit` line ended the session.
@@ -96,7 +96,7 @@ private:
     // Reads "PATH Class.field" (and, when lineEnds, checks nothing follows) and finds the field.
     NamedField FieldNamed(ConsoleWords& w, bool lineEnds);
 
-    void CmdCall(ConsoleWords& w);
+    int CmdCall(ConsoleWords& w);
     void CmdGet(ConsoleWords& w);
     void CmdSet(ConsoleWords& w);
     int CmdExpect(ConsoleWords& w);

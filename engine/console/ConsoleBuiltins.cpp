@@ -96,10 +96,12 @@ bool Console::Builtins::Add() {
         "the field reads VALUE; numbers, also inside arrays and objects, within 1e-4, or within T when given "
         "(`within` also lets whole numbers differ by up to T)",
         [](Console& c, W& w) -> int { return c.CmdExpect(w); });
-    add("Objects", "call", "call PATH Class.Operation [ARG]",
-        "calls a bound operation; with overloads the argument picks one (`Counter.Add 2` calls `Add(int)`, "
-        "`Counter.Add \"+2\"` calls `Add(string)`). A result other than none is printed",
-        [](Console& c, W& w) -> int { c.CmdCall(w); return kConsoleOk; });
+    add("Objects", "call", "call PATH Class.Operation [ARG ...] [NAME=ARG ...] [=> RESULT [within T]]",
+        "calls a bound operation with its arguments (JSON values) by position, then by name; left-out arguments "
+        "take their defaults. With overloads the arguments pick the first that fits (`Counter.Add 2` calls "
+        "`Add(int)`, `Counter.Add \"+2\"` calls `Add(string)`). A result other than none is printed; with "
+        "`=> RESULT` it is checked instead, as `expect` checks a field",
+        [](Console& c, W& w) -> int { return c.CmdCall(w); });
     add("Objects", "active", "active PATH true|false", "switches an object on or off (its own flag)",
         [](Console& c, W& w) -> int {
             std::string path = w.Next("PATH");

@@ -34,16 +34,27 @@ const char* KindName(ClassKind kind) {
         case ClassKind::Asset: return "asset";
         case ClassKind::Struct: return "record";
         case ClassKind::SceneObject: return "scene object";
+        case ClassKind::Static: return "static";
     }
     return "?";
 }
 
 std::string FieldLine(const FieldInfo& f) {
-    return fmt::format("  field {}: {}{}\n", f.name, f.typeName, f.readOnly || !f.set ? ", read-only" : "");
+    return fmt::format("  {}field {}: {}{}\n", f.isStatic ? "static " : "", f.name, f.typeName,
+                       f.readOnly ? ", read-only" : "");
 }
 
+// "operation Spawn(count: int, delay: float = 0.5): bool"
 std::string MethodLine(const MethodInfo& m) {
-    return fmt::format("  operation {}({})\n", m.name, m.arity ? m.argTypeName : "");
+    PlainValueContext plain;
+    std::string args;
+    for (const ArgInfo& a : m.args) {
+        if (!args.empty()) args += ", ";
+        args += a.name.empty() ? a.type->name : a.name + ": " + a.type->name;
+        if (a.byDefault) args += " = " + ShowConsoleValue(EncodeValue(*a.type, a.byDefault->get(), plain));
+    }
+    return fmt::format("  {}operation {}({}){}\n", m.isStatic ? "static " : "", m.name, args,
+                       m.result ? ": " + m.result->name : "");
 }
 
 std::string Describe(const ClassInfo& cls) {

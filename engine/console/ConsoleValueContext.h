@@ -5,7 +5,7 @@
 // - the component of the wanted class on an object;
 // - a shared asset by its content path ("data/levels.json"; on a command line "asset:data/levels.json").
 // References read back the same way, with an index wherever siblings share the name.
-#include "platform/Codec.h"
+#include "engine/reflect/Codecs.h"
 
 #include <string>
 #include <string_view>
