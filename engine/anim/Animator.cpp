@@ -59,7 +59,15 @@ void Animator::Bind(ClassBuilder<Animator>& b) {
         .Property("parameters", &Animator::parameterValues)
         .Method<std::string>("Play", &Animator::Play)
         .Method<std::string>("SetTrigger", &Animator::SetTrigger)
-        .Method<std::string>("ResetTrigger", &Animator::ResetTrigger);
+        .Method<std::string>("ResetTrigger", &Animator::ResetTrigger)
+        // Parameters by name, so a script can drive and read them.
+        .Method("SetBool", &Animator::SetBool, {"name", "value"})
+        .Method("SetFloat", &Animator::SetFloat, {"name", "value"})
+        .Method("SetInteger", &Animator::SetInteger, {"name", "value"})
+        .Method("GetBool", &Animator::GetBool, {"name"})
+        .Method("GetFloat", &Animator::GetFloat, {"name"})
+        .Method("GetInteger", &Animator::GetInteger, {"name"})
+        .Method("GetTrigger", &Animator::GetTrigger, {"name"});
 }
 NW_REGISTER(Animator)
 

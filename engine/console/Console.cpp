@@ -237,12 +237,22 @@ int Console::FailMessage(const std::string& message) {
 
 namespace {
 constexpr std::string_view kAssetPrefix = "asset:";
+constexpr std::string_view kStaticPrefix = "static:";
 bool IsAssetPath(std::string_view path) { return path.substr(0, kAssetPrefix.size()) == kAssetPrefix; }
+bool IsStaticPath(std::string_view path) { return path.substr(0, kStaticPrefix.size()) == kStaticPrefix; }
+
+std::string StaticClassNames() {
+    std::vector<std::string> names;
+    for (const ClassInfo* c : ClassRegistry::Get().All())
+        if (c->kind == ClassKind::Static) names.push_back(c->name);
+    std::sort(names.begin(), names.end());
+    return JoinConsoleNames(names, [](const std::string& n) { return n; });
+}
 }  // namespace
 
 SceneObject& Console::ObjectAt(std::string_view path) {
     if (!ConsoleValueContext::IsPath(path))
-        ConsoleBad(fmt::format("{} is not a path: write /Root/Child, Scene:/Root/Child or asset:data/file.json",
+        ConsoleBad(fmt::format("{} is not a path: write /Root/Child, Scene:/Root/Child, asset:data/file.json or static:Class",
                                QuoteConsoleText(path)));
     if (SceneObject* o = ConsoleValueContext::FindObject(path)) return *o;
     std::string roots;
@@ -269,6 +279,17 @@ Console::Member Console::Resolve(std::string_view path, std::string_view classAn
     m.path = std::string(path);
     std::string className(classAndMember.substr(0, dot));
     m.name = std::string(classAndMember.substr(dot + 1));
+    if (IsStaticPath(path)) {
+        // A class of statics: its fields and operations belong to no object.
+        std::string_view staticName = path.substr(kStaticPrefix.size());
+        const ClassInfo* cls = ClassRegistry::Get().Find(staticName);
+        if (!cls || cls->kind != ClassKind::Static)
+            ConsoleBad(fmt::format("no static class {} (static classes: {})", QuoteConsoleText(staticName), StaticClassNames()));
+        if (className != cls->name)
+            ConsoleBad(fmt::format("{} has the members of {}: write {}.{}", path, cls->name, cls->name, m.name));
+        m.cls = cls;
+        return m;  // no target
+    }
     if (IsAssetPath(path)) {
         m.asset = &AssetAt(path);
         const ClassInfo* cls = ClassRegistry::Get().Find(className);
@@ -314,7 +335,7 @@ Console::NamedField Console::FieldNamed(ConsoleWords& w, bool lineEnds) {
     if (lineEnds) w.End();
     Member m = Resolve(path, member);
     const FieldInfo& f = FieldOf(*m.cls, m.name);
-    return {std::move(path), std::move(member), f.owner->cast(m.target), f};
+    return {std::move(path), std::move(member), f.isStatic || !m.target ? nullptr : f.owner->cast(m.target), f};
 }
 
 void Console::CmdGet(ConsoleWords& w) {

@@ -179,7 +179,8 @@ bool Console::Builtins::Add() {
     add("Inspecting", "ls", "ls [PATH]",
         "without PATH: the loaded scenes and their root objects. With an object's PATH: its scene and state, its "
         "components and its children (each child by the path that names it, with an index where siblings share a "
-        "name). `ls asset:` lists the loaded assets; `ls asset:FILE` an asset's class and fields",
+        "name). `ls asset:` lists the loaded assets, `ls asset:FILE` an asset's class and fields; `ls static:` lists the "
+        "static classes, `ls static:CLASS` one with its fields' values and its operations",
         [](Console& c, W& w) -> int { c.CmdList(w); return kConsoleOk; });
     add("Inspecting", "classes", "classes [CLASS]",
         "every class (or one) with its kind, its base, its fields (type, read-only) and its operations (argument "

@@ -82,6 +82,24 @@ void Console::CmdList(ConsoleWords& w) {
     }
     std::string path = w.Next("PATH");
     w.End();
+    if (path == "static:") {
+        std::vector<std::string> names;
+        for (const ClassInfo* c : ClassRegistry::Get().All())
+            if (c->kind == ClassKind::Static) names.push_back(c->name);
+        std::sort(names.begin(), names.end());
+        for (const std::string& n : names) out_ << "static:" << n << '\n';
+        return;
+    }
+    if (path.rfind("static:", 0) == 0) {
+        const ClassInfo* cls = ClassRegistry::Get().Find(std::string_view(path).substr(7));
+        if (!cls || cls->kind != ClassKind::Static) ConsoleBad(fmt::format("no static class {}", QuoteConsoleText(path.substr(7))));
+        // The values too: a class of statics is small, and there is no object to `get` them from first.
+        out_ << fmt::format("{}  static\n", path);
+        for (const FieldInfo* f : cls->AllFields())
+            out_ << fmt::format("  field {}: {} = {}\n", f->name, f->typeName, ShowConsoleValue(f->get(nullptr, values_)));
+        for (const MethodInfo& m : cls->methods) out_ << MethodLine(m);
+        return;
+    }
     if (path == "asset:") {
         for (Asset* a : engine_.content().LoadedAssets())
             out_ << fmt::format("{}  {}\n", Word("asset:" + a->path()), a->GetClass().name);

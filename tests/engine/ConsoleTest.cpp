@@ -54,6 +54,21 @@ public:
 };
 NW_REGISTER(CtThrower)
 
+// A class of statics, as the game keeps its constants and preference facade.
+class CtSettings {
+    NW_STATIC_CLASS(CtSettings)
+public:
+    static inline int levelNo = 1;
+    static inline std::string title = "Ward";
+    static int Next(int step) { return levelNo += step; }
+    static int Doubled() { return levelNo * 2; }
+    static void Bind(nw::ClassBuilder<CtSettings>& b) {
+        b.Field("levelNo", &levelNo).Field("title", &title).Property("Doubled", &CtSettings::Doubled)
+            .Method("Next", &CtSettings::Next, {nw::Arg("step", 1)});
+    }
+};
+NW_REGISTER(CtSettings)
+
 class ConsoleTest : public ::testing::Test {
 protected:
     ConsoleTest() {
@@ -371,11 +386,55 @@ TEST_F(ConsoleTest, AnimatorParametersReadWithTheirValues) {
                   " {\"name\": \"knocks\", \"type\": \"Int\", \"value\": 3}, {\"name\": \"slam\", \"type\": \"Trigger\", \"value\": 0},"
                   " {\"name\": \"speed\", \"type\": \"Float\", \"value\": 1.5}]\n"
                   "call /Door Animator.SetTrigger \"slam\"\n"
-                  "get /Door Animator.parameters\n"),
+                  "get /Door Animator.parameters\n"
+                  "call /Door Animator.GetTrigger \"slam\" => true\n"
+                  "call /Door Animator.SetBool \"isClosed\" false\n"
+                  "call /Door Animator.GetBool name=\"isClosed\" => false\n"
+                  "call /Door Animator.SetFloat \"speed\" 0.25\n"
+                  "call /Door Animator.GetFloat \"speed\" => 0.25\n"
+                  "call /Door Animator.GetInteger \"knocks\" => 3\n"),
               nw::kConsoleOk)
         << err_.str();
     EXPECT_THAT(out_.str(), HasSubstr(R"({"name": "slam", "type": "Trigger", "value": 1})"));
     EXPECT_EQ(console_->RunLine("set /Door Animator.parameters []"), nw::kConsoleBadInput);  // read-only
+}
+
+TEST_F(ConsoleTest, StaticClassesHaveFieldsAndOperationsWithoutAnObject) {
+    CtSettings::levelNo = 1;
+    EXPECT_EQ(Run("expect static:CtSettings CtSettings.levelNo 1\n"
+                  "set static:CtSettings CtSettings.levelNo 4\n"
+                  "call static:CtSettings CtSettings.Next => 5\n"
+                  "call static:CtSettings CtSettings.Next step=2\n"
+                  "expect static:CtSettings CtSettings.Doubled 14\n"
+                  "get static:CtSettings CtSettings.title\n"
+                  "ls static:CtSettings\n"
+                  "ls static:\n"),
+              nw::kConsoleOk)
+        << err_.str();
+    EXPECT_EQ(CtSettings::levelNo, 7);
+    const std::string out = out_.str();
+    EXPECT_THAT(out, HasSubstr("static:CtSettings CtSettings.Next = 7\n"));
+    EXPECT_THAT(out, HasSubstr("static:CtSettings CtSettings.title = \"Ward\"\n"));
+    EXPECT_THAT(out, HasSubstr("static:CtSettings  static\n  field levelNo: int = 7\n  field title: string = \"Ward\"\n"
+                               "  field Doubled: int = 14\n  static operation Next(step: int = 1): int\n"));
+    EXPECT_THAT(out, HasSubstr("\nstatic:CtSettings\n"));
+
+    struct Case {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"get static:Nothing Nothing.x", "no static class \"Nothing\" (static classes: "},
+        {"get static:Counter Counter.count", "no static class \"Counter\""},
+        {"get static:CtSettings Counter.count", "static:CtSettings has the members of CtSettings: write CtSettings.count"},
+        {"set static:CtSettings CtSettings.Doubled 3", "CtSettings.Doubled is read-only"},
+        {"set static:CtSettings CtSettings.levelNo \"x\"", "CtSettings.levelNo (int): expected an int"},
+    };
+    for (const Case& c : cases) {
+        err_.str("");
+        EXPECT_EQ(console_->RunLine(c.line), nw::kConsoleBadInput) << c.line;
+        EXPECT_THAT(err_.str(), HasSubstr(c.message)) << c.line;
+    }
+    EXPECT_EQ(CtSettings::levelNo, 7);
 }
 
 // --- expectations ---------------------------------------------------------------------------------
