@@ -10,6 +10,7 @@ packages=(
   libsqlite3-dev sqlite3
   librecast-dev
   libedit-dev
+  libsdl2-dev libopenal-dev
 )
 
 missing=()

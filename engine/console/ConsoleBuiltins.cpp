@@ -5,6 +5,7 @@
 #include "engine/console/ConsoleCommands.h"
 #include "engine/console/ConsoleValues.h"
 #include "engine/core/Engine.h"
+#include "engine/input/InputConsole.h"
 #include "engine/nav/Teleport.h"
 #include "platform/SceneObject.h"
 #include "platform/Time.h"
@@ -256,6 +257,28 @@ bool Console::Builtins::Add() {
         "VALUE is a number (matches an int or float entry, within 1e-4 or T), a JSON string (a string entry) or "
         "`null` (no entry). With a kind, the entry must also be stored as that kind",
         [](Console& c, W& w) -> int { return c.CmdExpectPref(w); });
+
+    // --- the player's input (engine/input/InputConsole.h) ---
+    auto input = [](W& w, const char* command) -> int {
+        std::vector<std::string> words = {command};
+        while (!w.Done()) words.push_back(w.Next("a word"));
+        std::string error;
+        if (!input::HandleInputCommand(words, &error)) ConsoleBad(error);
+        return kConsoleOk;
+    };
+    add("Input", "key", "key NAME down|up|tap",
+        "a key (`w`, `up`, `e`, `escape`, `left shift`, ...) or gamepad button (`\"pad a\"`, `\"pad start\"`, ...) by "
+        "name, any case; `tap` holds it for the next frame only",
+        [input](Console&, W& w) -> int { return input(w, "key"); });
+    add("Input", "look", "look DX DY",
+        "moves the pointer by DX, DY pixels (y down), as the mouse does; a locked pointer turns the view by 0.1 × "
+        "the kit's sensitivity degrees a pixel",
+        [input](Console&, W& w) -> int { return input(w, "look"); });
+    add("Input", "stick", "stick left|right X Y",
+        "holds a gamepad stick at X, Y (-1 to 1, y up) until the next `stick` line; `0 0` lets go",
+        [input](Console&, W& w) -> int { return input(w, "stick"); });
+    add("Input", "touch", "touch ID down|move|up X Y", "a finger on the screen at pixel X, Y (origin top left)",
+        [input](Console&, W& w) -> int { return input(w, "touch"); });
 
     // --- the simulated ad networks (engine/ads/AdsConsole.h) ---
     auto ads = [](Console& c, W& w, const char* command) -> int {
