@@ -528,6 +528,8 @@ TEST_F(ConsoleTest, RunawayAndMalformedArgumentsAreBadLines) {
         {"time-scale 1e30", "the time scale must be from 0 to 100"},
         {"time-scale -1", "the time scale must be from 0 to 100"},
         {"prefs set v float 1e39", "the value is out of the range of a float"},
+        {"look 1e300 0", "look: expected two numbers"},
+        {"stick left 0 -1e39", "stick: expected two numbers"},
         {"expect /Clicker Counter.count " + deep, "the VALUE nests deeper than 64 arrays or objects"},
         {"set /Clicker Counter.count " + deep, "the VALUE nests deeper than 64 arrays or objects"},
         {"call /Clicker Counter.Add " + deep, "the argument nests deeper than 64"},
