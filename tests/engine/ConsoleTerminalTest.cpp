@@ -103,6 +103,8 @@ Session TypeAtTerminal(const std::vector<std::string>& extraArgs, const std::vec
 }
 
 TEST(ConsoleTerminal, PromptsGoesOnAfterMistakesAndKeepsTheHistory) {
+    if (int probe = posix_openpt(O_RDWR | O_NOCTTY); probe < 0) GTEST_SKIP() << "no pseudo-terminals here";
+    else close(probe);
     nw::test::TestContent content;
     content.WriteSceneList({{"Main", "scenes/Main.json"}});
     content.Write("scenes/Main.json", nw::test::SceneFile({R"({"name": "Lamp"})"}));
