@@ -32,14 +32,14 @@ public:
     // Connects all four reports to a listener that lives as long as owner (usually the listener
     // itself); it needs no removal before it is destroyed. A second add for one owner does nothing.
     void AddListener(Ref<Object> owner, AdServiceListener& listener) {
-        if (!owner || OnAdsReady.Connected(owner.Get())) return;
+        if (!owner || OnAdsReady.Connected(owner)) return;
         AdServiceListener* l = &listener;
         OnAdsReady.Connect(owner, [l](const std::string& p) { l->OnAdsReady(p); });
         OnAdsDidError.Connect(owner, [l](const std::string& m) { l->OnAdsDidError(m); });
         OnAdsDidStart.Connect(owner, [l](const std::string& p) { l->OnAdsDidStart(p); });
         OnAdsDidFinish.Connect(owner, [l](const std::string& p, ShowResult r) { l->OnAdsDidFinish(p, r); });
     }
-    void RemoveListener(const Object* owner) {
+    void RemoveListener(Ref<Object> owner) {
         OnAdsReady.DisconnectAll(owner);
         OnAdsDidError.DisconnectAll(owner);
         OnAdsDidStart.DisconnectAll(owner);

@@ -47,9 +47,9 @@ public:
         Drop([id](const Entry& e) { return e.id == id; });
     }
     // Every slot of one owner.
-    void DisconnectAll(const Object* owner) {
+    void DisconnectAll(Ref<Object> owner) {
         if (!owner) return;
-        const ObjectId oid = owner->Id();
+        const ObjectId oid = owner.Id();
         Drop([oid](const Entry& e) { return e.owned && e.owner.Id() == oid; });
     }
     void DisconnectAll() {
@@ -64,10 +64,11 @@ public:
         return n;
     }
     bool Empty() const { return Count() == 0; }
-    bool Connected(const Object* owner) const {
+    // Whether a live owner has a slot here.
+    bool Connected(Ref<Object> owner) const {
         if (!state_ || !owner) return false;
         for (const auto& e : state_->entries)
-            if (Live(*e) && e->owned && e->owner.Id() == owner->Id()) return true;
+            if (Live(*e) && e->owned && e->owner.Id() == owner.Id()) return true;
         return false;
     }
 

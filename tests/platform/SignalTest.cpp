@@ -37,10 +37,10 @@ TEST(Signal, DeadOwnerIsSkippedAndItsListenerReleased) {
     signal.Connect(kept.get(), [&] { calls.push_back("kept"); });
     ASSERT_EQ(captured.use_count(), 2);
 
-    const nw::Object* goneAddress = gone.get();
+    const nw::Ref<nw::Object> goneRef = gone.get();
     gone.reset();
     EXPECT_EQ(signal.Count(), 1) << "a dead owner's listener no longer counts";
-    EXPECT_FALSE(signal.Connected(goneAddress));
+    EXPECT_FALSE(signal.Connected(goneRef));
     signal.Raise();
     EXPECT_EQ(calls, Calls{"kept"});
     EXPECT_EQ(captured.use_count(), 1) << "the raise dropped the dead owner's listener";
