@@ -47,16 +47,12 @@ void SimAdService::Show(const std::string& placementId) {
     core_->Record("show", "placement", placementId);
     if (!IsReady(placementId)) {
         core_->Record("not-ready", "placement", placementId);
-        core_->Later(1, this, [this, placementId] {
-            OnAdsDidFinish.Raise(placementId, ShowResult::Failed);
-        });
+        core_->Later(1, this, [this, placementId] { OnAdsDidFinish.Raise(placementId, ShowResult::Failed); });
         return;
     }
     ready_[placementId] = false;
     core_->Record("shown", "placement", placementId);
-    core_->Later(1, this, [this, placementId] {
-        OnAdsDidStart.Raise(placementId);
-    });
+    core_->Later(1, this, [this, placementId] { OnAdsDidStart.Raise(placementId); });
     core_->Later(std::max(2, core_->settings.showFrames), this, [this, placementId] {
         core_->Record("close", "placement", placementId);
         OnAdsDidFinish.Raise(placementId, ShowResult::Finished);

@@ -115,21 +115,20 @@ TEST_P(SignalDuringRaise, ChangesApplyFromTheNextRaiseButNoDeadOwnerIsCalled) {
     EXPECT_EQ(calls, GetParam().second);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SignalDuringRaise,
-    ::testing::Values(DuringRaiseCase{"connect", {"a1", "b1"}, {"a2", "b2", "c2"}},
-                      DuringRaiseCase{"disconnect", {"a1", "b1"}, {"a2"}},
-                      DuringRaiseCase{"disconnect owner", {"a1", "b1"}, {"a2"}},
-                      DuringRaiseCase{"disconnect all", {"a1", "b1"}, {}},
-                      // The one change that acts at once: a dead owner is never called.
-                      DuringRaiseCase{"destroy owner", {"a1"}, {"a2"}},
-                      DuringRaiseCase{"raise again", {"a1", "a11", "b11", "b1"}, {"a2", "b2"}}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        for (char& c : name)
-            if (c == ' ') c = '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Table, SignalDuringRaise,
+                         ::testing::Values(DuringRaiseCase{"connect", {"a1", "b1"}, {"a2", "b2", "c2"}},
+                                           DuringRaiseCase{"disconnect", {"a1", "b1"}, {"a2"}},
+                                           DuringRaiseCase{"disconnect owner", {"a1", "b1"}, {"a2"}},
+                                           DuringRaiseCase{"disconnect all", {"a1", "b1"}, {}},
+                                           // The one change that acts at once: a dead owner is never called.
+                                           DuringRaiseCase{"destroy owner", {"a1"}, {"a2"}},
+                                           DuringRaiseCase{"raise again", {"a1", "a11", "b11", "b1"}, {"a2", "b2"}}),
+                         [](const auto& info) {
+                             std::string name = info.param.what;
+                             for (char& c : name)
+                                 if (c == ' ') c = '_';
+                             return name;
+                         });
 
 TEST(Signal, ListenerMayDestroyTheSignalWhileItRuns) {
     auto signal = std::make_unique<nw::Signal<>>();
