@@ -1,5 +1,6 @@
 // Signals: listeners in connection order, owners that die are skipped and dropped, and changes
 // made while a raise runs never reach a listener that is gone.
+#include "platform/EventList.h"
 #include "platform/Signal.h"
 
 #include <gtest/gtest.h>
@@ -141,6 +142,21 @@ TEST(Signal, ListenerMayDestroyTheSignalWhileItRuns) {
     signal->Raise();
     EXPECT_EQ(calls, (Calls{"a", "b"}));
     EXPECT_EQ(signal, nullptr);
+}
+
+// Event lists hold their code listeners in a signal: an owned one goes with its owner.
+TEST(Signal, EventListListenerGoesWithItsOwner) {
+    nw::EventList<float> list;
+    auto owner = NewOwner();
+    std::vector<float> owned, free;
+    list.AddListener(owner.get(), [&](float v) { owned.push_back(v); });
+    list.AddListener([&](float v) { free.push_back(v); });
+    list.Invoke(0.5f);
+    owner.reset();
+    EXPECT_EQ(list.ListenerCount(), 1);
+    list.Invoke(1.0f);
+    EXPECT_EQ(owned, std::vector<float>{0.5f});
+    EXPECT_EQ(free, (std::vector<float>{0.5f, 1.0f}));
 }
 
 }  // namespace
