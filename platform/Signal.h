@@ -24,11 +24,23 @@ public:
     using Slot = std::function<void(Args...)>;
 
     Signal() = default;
-    // Connections belong to one signal: a signal moves but does not copy.
     Signal(Signal&&) noexcept = default;
     Signal& operator=(Signal&&) noexcept = default;
-    Signal(const Signal&) = delete;
-    Signal& operator=(const Signal&) = delete;
+    // A copy holds its own copies of the connected slots, with the same owners and ids (as a
+    // copied list of calls holds the same calls); from then on the two change apart.
+    Signal(const Signal& other) {
+        if (!other.state_) return;
+        state_ = std::make_shared<State>();
+        state_->nextId = other.state_->nextId;
+        for (const auto& e : other.state_->entries)
+            if (Live(*e))
+                state_->entries.push_back(
+                    std::make_unique<Entry>(Entry{e->id, e->owner, e->owned, kConnected, e->slot}));
+    }
+    Signal& operator=(const Signal& other) {
+        if (this != &other) *this = Signal(other);
+        return *this;
+    }
 
     // Connects a slot that runs while owner lives. Returns an id for Disconnect, or 0 (nothing
     // connected) when the owner is absent already.

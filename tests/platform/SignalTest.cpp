@@ -144,6 +144,24 @@ TEST(Signal, ListenerMayDestroyTheSignalWhileItRuns) {
     EXPECT_EQ(signal, nullptr);
 }
 
+TEST(Signal, CopyHoldsTheSameListenersAndThenChangesApart) {
+    nw::Signal<> signal;
+    auto owner = NewOwner();
+    Calls calls;
+    const int a = signal.Connect([&] { calls.push_back("a"); });
+    signal.Connect(owner.get(), [&] { calls.push_back("b"); });
+    nw::Signal<> copy = signal;
+    copy.Disconnect(a);  // the ids carry over
+    copy.Connect([&] { calls.push_back("c"); });
+    signal.Raise();
+    copy.Raise();
+    EXPECT_EQ(calls, (Calls{"a", "b", "b", "c"}));
+    owner.reset();
+    calls.clear();
+    copy.Raise();
+    EXPECT_EQ(calls, Calls{"c"}) << "the copy checks the owner too";
+}
+
 // Event lists hold their code listeners in a signal: an owned one goes with its owner.
 TEST(Signal, EventListListenerGoesWithItsOwner) {
     nw::EventList<float> list;
