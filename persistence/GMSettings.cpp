@@ -95,8 +95,6 @@ void GMSettings::SyncData() {
     nw::QualitySettings::SetQualityLevel(graphicsLevel);
     nw::QualitySettings::SetShadows(enableShadows);
     nw::AudioListener::SetVolume(enableSound ? 1.0f : 0.0f);
-    // The music toggle is kept with the rest; without this its switch would never be heard.
-    nw::Audio::SetMusicEnabled(enableMusic);
 }
 
 // The toggles are set quietly: their change events are bound back to UseSound and the others, and
