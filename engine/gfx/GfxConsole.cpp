@@ -1,5 +1,8 @@
 #include "engine/gfx/GfxConsole.h"
 
+#include "engine/console/Console.h"
+#include "engine/console/ConsoleCommands.h"
+
 #include "engine/gfx/Offscreen.h"
 #include "engine/gfx/Renderer.h"
 #include "platform/SceneObject.h"
@@ -53,5 +56,33 @@ bool HandleGfxCommand(const std::vector<std::string>& words, std::string* error,
     *error = fmt::format("expected {} drawn at ({}, {}), found {}", words[3], x, y, found);
     return false;
 }
+
+namespace {
+int RunGfx(Console& c, ConsoleWords& w, const char* command) {
+    std::vector<std::string> words = {command};
+    while (!w.Done()) words.push_back(w.Next("a word"));
+    std::string error, output;
+    bool expectFailed = false;
+    bool ok = HandleGfxCommand(words, &error, &output, &expectFailed);
+    if (!output.empty()) c.out() << output << '\n';
+    if (ok) return kConsoleOk;
+    if (!expectFailed) ConsoleBad(error);
+    return c.FailMessage(error);
+}
+
+const bool g_added =
+    AddConsoleCommand({.name = "screenshot",
+                       .usage = "screenshot PATH",
+                       .section = "Pictures",
+                       .summary = "writes the current frame as a PNG (its folder must exist); headless, the scene is "
+                                  "drawn offscreen now at the screen's size (`--window`)",
+                       .run = [](Console& c, ConsoleWords& w) { return RunGfx(c, w, "screenshot"); }}) &&
+    AddConsoleCommand({.name = "expect-drawn-at",
+                       .usage = "expect-drawn-at X Y NAME",
+                       .section = "Pictures",
+                       .summary = "the object drawn at pixel X, Y (origin top left) is named NAME; `nothing` when "
+                                  "only the background is there",
+                       .run = [](Console& c, ConsoleWords& w) { return RunGfx(c, w, "expect-drawn-at"); }});
+}  // namespace
 
 }  // namespace nw::gfx

@@ -1,5 +1,5 @@
 #pragma once
-// Console commands for pictures (kept apart so the console's command table can take them):
+// Console commands for pictures (they join the console's command table from GfxConsole.cpp):
 //   screenshot PATH             write the current frame as a PNG (headless: drawn offscreen now,
 //                               at the screen's size)
 //   expect-drawn-at X Y NAME    the object drawn at pixel (X, Y) from the top left is named NAME
