@@ -10,11 +10,11 @@ void PointerPresses::Down(const std::vector<gfx::UiElement>& layout, float x, fl
 }
 
 void PointerPresses::Move(const std::vector<gfx::UiElement>& layout, float x, float y) {
-    if (down_ && slider_ && gfx::ControlAt(layout, x, y) == down_) gfx::PressAt(layout, x, y);
+    if (down_ && slider_ && gfx::ControlAt(layout, x, y) == down_.Get()) gfx::PressAt(layout, x, y);
 }
 
 void PointerPresses::Up(const std::vector<gfx::UiElement>& layout, float x, float y) {
-    const Component* c = down_;
+    Component* c = down_.Get();
     const bool slider = slider_;
     down_ = nullptr;
     slider_ = false;

@@ -12,9 +12,7 @@ public:
     void Up(const std::vector<gfx::UiElement>& layout, float x, float y);
 
 private:
-    // Only compared with what is under the pointer later, never used through; a control
-    // destroyed in between simply matches nothing.
-    const Component* down_ = nullptr;
+    Ref<Component> down_;  // a control destroyed while held reads as none and matches nothing
     bool slider_ = false;
 };
 
