@@ -8,6 +8,7 @@
 #include "platform/Scenes.h"
 #include "world/GMEvent.h"
 #include "world/GMEventListener.h"
+#include "world/GMEventRaiser.h"
 #include "world/GMTrigger.h"
 #include "world/TimedEvent.h"
 #include "world/ToggleEvent.h"
@@ -88,6 +89,18 @@ TEST_F(EventSystem, ChannelRaisesItsListenersFromTheLastRegisteredToTheFirst) {
     a->SetActive(true);  // and comes back at the end of the list
     channel->Invoke();
     EXPECT_EQ(Take(), (Calls{"A", "C", "B"}));
+}
+
+TEST_F(EventSystem, AnEventListRaisesTheChannelThroughARaiser) {
+    Load({Listener("A"), Listener("B"),
+          R"({"id": "raiser", "name": "Raiser", "components": [{"class": "GMEventRaiser", "fields": {
+             "gMEvent": {"asset": "data/channel.json"}}}]})",
+          R"({"id": "bare", "name": "Bare", "components": [{"class": "GMEventRaiser"}]})",
+          R"({"name": "Switch", "components": [{"class": "ToggleEvent", "fields": {"onToggle": [
+             {"target": {"ref": "raiser"}, "call": "GMEventRaiser.Raise"},
+             {"target": {"ref": "bare"}, "call": "GMEventRaiser.Raise"}]}}]})"});
+    Get<ToggleEvent>("Switch")->Toggle();
+    EXPECT_EQ(Take(), (Calls{"B", "A"})) << "a raiser without a channel does nothing";
 }
 
 TEST_F(EventSystem, ListenersLeavingDuringARaiseMakeTheWalkSkipNobody) {
