@@ -10,11 +10,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <pthread.h>
 #include <unistd.h>
 #include <vector>
 
@@ -42,9 +45,68 @@ int Fail(const std::string& message) {
     return nw::kConsoleBadInput;
 }
 
+// Ctrl-C and SIGTERM end the run the ordinary way, so the preference store is flushed by its
+// owner as at any other end; the handler only takes note. A second signal stops at once.
+std::atomic<int> g_stopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler may only touch a lock-free atomic");
+
+// Only the main thread's wait for input is interrupted by a signal, so one that lands on another
+// thread (the store's writer, a scene loader) is passed on to it.
+pthread_t g_mainThread;
+
+extern "C" void OnStopSignal(int signal) {
+    if (!pthread_equal(pthread_self(), g_mainThread)) {
+        pthread_kill(g_mainThread, signal);
+        return;
+    }
+    if (g_stopSignal.exchange(signal) != 0) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
+}
+
+void CatchStopSignals() {
+    g_mainThread = pthread_self();
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    // No SA_RESTART: a console waiting for a line of standard input wakes up and ends.
+    action.sa_flags = 0;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+// Ends the run at the end of the frame in which a stop signal came.
+class StopOnSignal final : public nw::FrameService {
+public:
+    explicit StopOnSignal(nw::Engine& engine) : engine_(engine) { engine.AddService(this); }
+    void EndOfFrame() override {
+        if (g_stopSignal.load() != 0) engine_.RequestQuit();
+    }
+
+private:
+    nw::Engine& engine_;
+};
+
+int Run(int argc, char** argv);
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    CatchStopSignals();
+    const int status = Run(argc, argv);
+    // Everything is flushed and closed by now; the parent still learns how the run ended.
+    if (const int signal = g_stopSignal.load()) {
+        std::cerr << "nightward: stopped by signal " << signal << "\n";
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
+    return status;
+}
+
+namespace {
+
+int Run(int argc, char** argv) {
     Options o;
     CLI::App app{"Nightward: a first-person horror escape game"};
     app.add_flag("--headless", o.headless, "Run without a window, driven by the console");
@@ -97,6 +159,7 @@ int main(int argc, char** argv) {
         nw::fps::SetSavedGameDirectory(file.parent_path() / "saves");
     }
     engine.SetPrefs(prefs.get());
+    StopOnSignal stopOnSignal(engine);
     // Simulated ad networks with test ads (settings from the content's ads.json).
     nw::ads::AdNetworks adNetworks(engine);
 
@@ -105,7 +168,9 @@ int main(int argc, char** argv) {
         if (int bad = console.RunLine("ads " + setting); bad != nw::kConsoleOk) return bad;
 
     int status = console.LoadScene(o.scene);
-    if (status == nw::kConsoleOk)
+    if (status == nw::kConsoleOk && g_stopSignal.load() == 0)
         status = o.script.empty() ? console.Run(std::cin, "<stdin>") : console.Run(scriptFile, o.script);
     return status;
 }
+
+}  // namespace
