@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cfloat>
 #include <climits>
+#include <cctype>
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
@@ -139,7 +140,26 @@ void CheckHeader(const fs::path& file) {
     throw OpenFailure(SQLITE_NOTADB, "file is not a database");
 }
 
-enum class Access { ReadWrite, ReadOnly };
+// Immutable: read-only without the WAL's shared-memory file, for a folder where it cannot be
+// created; used only when no WAL file exists, so nothing committed is missed.
+enum class Access { ReadWrite, ReadOnly, Immutable };
+
+// "file:" URI of a path, every byte but the plainest percent-encoded, so no character of the
+// path can add a URI parameter.
+std::string ImmutableUri(const fs::path& file) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : fs::absolute(file).string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri + "?immutable=1";
+}
 
 // Opens the file, loads every row and (read-write) switches to WAL mode, creating the table if
 // it is missing. Everything is read and checked before anything is written, so a damaged file
@@ -147,8 +167,11 @@ enum class Access { ReadWrite, ReadOnly };
 Db OpenAndLoad(const fs::path& file, PrefMap& values, Access access, std::chrono::milliseconds busyTimeout) {
     CheckHeader(file);
     sqlite3* raw = nullptr;
-    const int flags = access == Access::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-    int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
+    const int flags = access == Access::ReadWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                      : access == Access::ReadOnly ? SQLITE_OPEN_READONLY
+                                                   : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    const std::string name = access == Access::Immutable ? ImmutableUri(file) : file.string();
+    int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
     Db db(raw);
     if (rc != SQLITE_OK) FailWith(db.get(), rc);
     sqlite3_extended_result_codes(db.get(), 1);
@@ -185,7 +208,7 @@ Db OpenAndLoad(const fs::path& file, PrefMap& values, Access access, std::chrono
         }
     }
     kind.reset();
-    if (access == Access::ReadOnly) return db;
+    if (access != Access::ReadWrite) return db;
 
     Stmt mode = Prepare(db.get(), "PRAGMA journal_mode=WAL");
     if (!StepRow(db.get(), mode.get()) || ColumnText(mode.get(), 0) != "wal")
@@ -504,7 +527,12 @@ SqlitePreferenceStore::SqlitePreferenceStore(fs::path file, SqlitePrefsOptions o
         } else {
             // Healthy but not writable here: the progress in it is still the player's.
             try {
-                open(Access::ReadOnly);
+                try {
+                    open(Access::ReadOnly);
+                } catch (const OpenFailure& readOnly) {
+                    if (IsDamage(readOnly.code) || fs::exists(file_.string() + "-wal", ec)) throw;
+                    open(Access::Immutable);
+                }
                 Log::Error("Preferences file '{}' cannot be written ({}); using it read-only, so changes "
                            "are kept for this run only.", name, failure.what());
                 db.reset();  // everything is loaded; the file is not touched again
