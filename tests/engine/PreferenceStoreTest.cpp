@@ -218,6 +218,42 @@ TEST_P(StoreBehaviour, DeleteAllEmptiesEverythingAndLaterWritesStay) {
     EXPECT_EQ(store->GetFloat("d"), 4.0f);
 }
 
+// A batch's writes as "name=value", in order.
+std::vector<std::string> Listed(const PrefBatch& batch) {
+    std::vector<std::string> out;
+    for (const PrefBatch::Write& w : batch.writes()) {
+        std::string value = w.kind == PrefKind::Int     ? std::to_string(w.i)
+                            : w.kind == PrefKind::Float ? std::to_string(w.f)
+                                                        : "'" + std::string(batch.TextOf(w)) + "'";
+        out.push_back(std::string(batch.NameOf(w)) + "=" + value);
+    }
+    return out;
+}
+
+TEST(PrefBatchTest, MergeAppendsAndCompactKeepsEachNamesLastWrite) {
+    PrefBatch held;
+    held.Add("x", PrefValue::Int(1));
+    held.Add("s", PrefValue::String("one"));
+    PrefBatch later;
+    later.Add("x", PrefValue::String("two"));
+    later.Add("y", PrefValue::Int(3));
+    held.Merge(later);
+    EXPECT_EQ(Listed(held), (std::vector<std::string>{"x=1", "s='one'", "x='two'", "y=3"}));
+    held.Compact();
+    EXPECT_EQ(Listed(held), (std::vector<std::string>{"s='one'", "x='two'", "y=3"}));
+    EXPECT_FALSE(held.deleteAll);
+
+    // A later DeleteAll drops everything before it.
+    PrefBatch cleared;
+    cleared.deleteAll = true;
+    cleared.Add("z", PrefValue::Int(4));
+    held.Merge(cleared);
+    EXPECT_TRUE(held.deleteAll);
+    EXPECT_EQ(Listed(held), (std::vector<std::string>{"z=4"}));
+    held.Clear();
+    EXPECT_TRUE(held.Empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Stores, StoreBehaviour,
     testing::Values(StoreMaker{"Memory", [](const fs::path&) { return std::make_unique<MemoryPreferenceStore>(); }},
