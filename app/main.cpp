@@ -1,12 +1,14 @@
 // The nightward executable. There is no window yet, so every run is headless: the console reads
 // commands from a script (or standard input) and the exit status tells how the run went.
 #include "engine/ads/AdNetworks.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/console/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LogSink.h"
 #include "engine/kits/fps/SavedGame.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
+#include "platform/Log.h"
 
 #include <CLI/CLI.hpp>
 
@@ -21,6 +23,9 @@
 #include <unistd.h>
 #include <vector>
 
+#ifndef NIGHTWARD_VERSION
+#define NIGHTWARD_VERSION "unknown"
+#endif
 #ifndef NIGHTWARD_CONTENT_DIR
 #define NIGHTWARD_CONTENT_DIR "content"
 #endif
@@ -39,6 +44,19 @@ struct Options {
     std::optional<std::string> prefs;
     std::vector<std::string> ads;  // "NETWORK SETTING VALUE", as the console's ads command takes
 };
+
+// The window's sound. Without a sound device the game says so once and runs silent; the headless
+// console never opens one.
+std::unique_ptr<nw::AudioMixer> StartSound(nw::Engine& engine) {
+    std::string error;
+    std::unique_ptr<nw::AudioMixer> mixer = nw::AudioMixer::OpenDevice(&error);
+    if (!mixer) {
+        nw::Log::Warning("no sound: {}; the game runs silent", error);
+        return nullptr;
+    }
+    engine.AddService(mixer.get());
+    return mixer;
+}
 
 int Fail(const std::string& message) {
     std::cerr << "nightward: " << message << '\n';
@@ -109,6 +127,7 @@ namespace {
 int Run(int argc, char** argv) {
     Options o;
     CLI::App app{"Nightward: a first-person horror escape game"};
+    app.set_version_flag("--version", "nightward " NIGHTWARD_VERSION);
     app.add_flag("--headless", o.headless, "Run without a window, driven by the console");
     app.add_option("--scene", o.scene, "Scene to start in, by name or build index (default: the list's start scene)");
     app.add_option("--script", o.script, "Console script to run (default: standard input)");
@@ -121,11 +140,9 @@ int Run(int argc, char** argv) {
     app.add_option("--ads", o.ads, "A simulated ad network's setting, e.g. --ads \"mobile fill 0.5\" (repeatable)");
     try {
         app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        app.exit(e);
-        return nw::kConsoleBadInput;
+        // --help and --version end here with status 0; a bad command line with 2.
+        return app.exit(e) == 0 ? 0 : nw::kConsoleBadInput;
     }
     if (!o.headless)
         std::cerr << "nightward: this build has no window yet; running headless (pass --headless to say so)\n";
@@ -162,6 +179,8 @@ int Run(int argc, char** argv) {
     StopOnSignal stopOnSignal(engine);
     // Simulated ad networks with test ads (settings from the content's ads.json).
     nw::ads::AdNetworks adNetworks(engine);
+    std::unique_ptr<nw::AudioMixer> sound;
+    if (!o.headless) sound = StartSound(engine);
 
     // Ad network settings from the command line, applied before the first scene asks for an ad.
     for (const std::string& setting : o.ads)

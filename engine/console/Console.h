@@ -67,7 +67,7 @@ private:
     NamedField FieldNamed(Words& w, bool lineEnds);
     Json ParseValue(std::string_view text, std::string_view what);
 
-    void CmdCall(Words& w);
+    int CmdCall(Words& w);
     void CmdGet(Words& w);
     void CmdSet(Words& w);
     int CmdExpect(Words& w);
@@ -77,6 +77,7 @@ private:
     int CmdExpectPref(Words& w);
     int ExpectInLines(bool log, std::string_view wanted);
     int CmdAds(std::string command, Words& w);
+    void CmdInput(std::string command, Words& w);
 
     int Fail(const std::string& expected, const std::string& found);
     int SceneIndex(std::string_view nameOrIndex, std::string* error);
