@@ -69,13 +69,13 @@ public:
     // the shapes that moved.
     bool physicsWatched = false;
     static inline void (*onPoseChanged)(Transform& watched) = nullptr;
+
+private:
+    friend class SceneAccess;
     // Tells onPoseChanged about every watched transform from here down.
     void PoseChanged() {
         if (onPoseChanged) NotifyPoseChanged();
     }
-
-private:
-    friend class SceneAccess;
     void NotifyPoseChanged();
     Vector3 localPosition_{};
     Quaternion localRotation_ = Quaternion::Identity();

@@ -149,7 +149,10 @@ enum class Access { ReadWrite, ReadOnly, Immutable };
 std::string ImmutableUri(const fs::path& file) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string uri = "file:";
-    for (unsigned char c : fs::absolute(file).string()) {
+    std::error_code ec;
+    fs::path full = fs::absolute(file, ec);
+    if (ec) full = file;
+    for (unsigned char c : full.string()) {
         if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.') {
             uri += static_cast<char>(c);
         } else {
