@@ -19,6 +19,9 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <unistd.h>
 #include <vector>
@@ -71,6 +74,9 @@ static_assert(std::atomic<int>::is_always_lock_free, "the signal handler may onl
 // Only the main thread's wait for input is interrupted by a signal, so one that lands on another
 // thread (the store's writer, a scene loader) is passed on to it.
 pthread_t g_mainThread;
+// Written by the handler, so a console waiting for its next line of input wakes even when the
+// signal came just before the wait began.
+int g_wake[2] = {-1, -1};
 
 extern "C" void OnStopSignal(int signal) {
     if (!pthread_equal(pthread_self(), g_mainThread)) {
@@ -80,11 +86,17 @@ extern "C" void OnStopSignal(int signal) {
     if (g_stopSignal.exchange(signal) != 0) {
         std::signal(signal, SIG_DFL);
         std::raise(signal);
+        return;
+    }
+    if (g_wake[1] >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] ssize_t ignored = write(g_wake[1], &byte, 1);
     }
 }
 
 void CatchStopSignals() {
     g_mainThread = pthread_self();
+    if (pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) g_wake[0] = g_wake[1] = -1;
     struct sigaction action {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
@@ -93,6 +105,31 @@ void CatchStopSignals() {
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
 }
+
+// Standard input that reads as ended once a stop signal has come.
+class StoppableInput final : public std::streambuf {
+protected:
+    int_type underflow() override {
+        while (g_stopSignal.load() == 0) {
+            pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
+            if (poll(fds, g_wake[0] >= 0 ? 2 : 1, -1) < 0) {
+                if (errno == EINTR) continue;
+                return traits_type::eof();
+            }
+            if (fds[1].revents != 0) break;
+            if (fds[0].revents == 0) continue;
+            const ssize_t n = read(STDIN_FILENO, buffer_, sizeof buffer_);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return traits_type::eof();
+            setg(buffer_, buffer_, buffer_ + n);
+            return traits_type::to_int_type(buffer_[0]);
+        }
+        return traits_type::eof();
+    }
+
+private:
+    char buffer_[4096];
+};
 
 // Ends the run at the end of the frame in which a stop signal came.
 class StopOnSignal final : public nw::FrameService {
@@ -187,8 +224,16 @@ int Run(int argc, char** argv) {
         if (int bad = console.RunLine("ads " + setting); bad != nw::kConsoleOk) return bad;
 
     int status = console.LoadScene(o.scene);
-    if (status == nw::kConsoleOk && g_stopSignal.load() == 0)
-        status = o.script.empty() ? console.Run(std::cin, "<stdin>") : console.Run(scriptFile, o.script);
+    if (status == nw::kConsoleOk && g_stopSignal.load() == 0) {
+        if (o.script.empty()) {
+            StoppableInput stdinBuffer;
+            std::istream input(&stdinBuffer);
+            input.tie(&std::cout);  // as std::cin: what was printed shows before the next wait
+            status = console.Run(input, "<stdin>");
+        } else {
+            status = console.Run(scriptFile, o.script);
+        }
+    }
     return status;
 }
 
