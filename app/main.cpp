@@ -3,6 +3,7 @@
 #include "engine/ads/AdNetworks.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/console/Console.h"
+#include "engine/console/ConsoleTerminal.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LogSink.h"
 #include "engine/kits/fps/SavedGame.h"
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -65,6 +67,9 @@ int Fail(const std::string& message) {
     std::cerr << "nightward: " << message << '\n';
     return nw::kConsoleBadInput;
 }
+
+// The typed console's history, beside the default preference store.
+std::filesystem::path ConsoleHistoryPath() { return nw::DefaultPrefsPath().parent_path() / "console_history"; }
 
 // Ctrl-C and SIGTERM end the run the ordinary way, so the preference store is flushed by its
 // owner as at any other end; the handler only takes note. A second signal stops at once.
@@ -190,6 +195,9 @@ int Run(int argc, char** argv) {
 
     std::ifstream scriptFile;
     if (!o.script.empty()) {
+        // A directory opens as a stream that reads nothing: it would pass for an empty script.
+        std::error_code ec;
+        if (std::filesystem::is_directory(o.script, ec)) return Fail("the script " + o.script + " is a directory");
         scriptFile.open(o.script);
         if (!scriptFile) return Fail("cannot open the script " + o.script);
     }
@@ -225,13 +233,15 @@ int Run(int argc, char** argv) {
 
     int status = console.LoadScene(o.scene);
     if (status == nw::kConsoleOk && g_stopSignal.load() == 0) {
-        if (o.script.empty()) {
+        if (!o.script.empty()) {
+            status = console.Run(scriptFile, o.script);
+        } else if (interactive) {
+            status = nw::RunConsoleTerminal(console, ConsoleHistoryPath());
+        } else {
             StoppableInput stdinBuffer;
             std::istream input(&stdinBuffer);
             input.tie(&std::cout);  // as std::cin: what was printed shows before the next wait
             status = console.Run(input, "<stdin>");
-        } else {
-            status = console.Run(scriptFile, o.script);
         }
     }
     return status;
