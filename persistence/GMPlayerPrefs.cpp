@@ -2,10 +2,19 @@
 
 #include "platform/PreferenceStore.h"
 
+#include <string_view>
+
 namespace RAZUDIZ::DataManagement {
 namespace {
-// The tag is read at every call, so the name always follows the current field value.
-std::string Decorate(const std::string& tag, const std::string& key) { return tag + key + tag; }
+// The tag is read at every call, so the name always follows the current field value. The name
+// is built in one buffer that keeps its capacity: saving progress builds eighty of them at once.
+std::string_view Decorate(const std::string& tag, const std::string& key) {
+    thread_local std::string name;
+    name.assign(tag);
+    name.append(key);
+    name.append(tag);
+    return name;
+}
 }  // namespace
 
 void GMPlayerPrefs::SaveInt(int value, const std::string& key) {
