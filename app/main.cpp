@@ -7,6 +7,7 @@
 #include "engine/kits/fps/SavedGame.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
+#include "engine/reflect/Schema.h"
 
 #include <CLI/CLI.hpp>
 
@@ -38,6 +39,8 @@ struct Options {
     std::string analytics;
     std::optional<std::string> prefs;
     std::vector<std::string> ads;  // "NETWORK SETTING VALUE", as the console's ads command takes
+    bool listClasses = false;
+    bool schema = false;
 };
 
 int Fail(const std::string& message) {
@@ -61,11 +64,22 @@ int main(int argc, char** argv) {
     app.add_option("--analytics", o.analytics, "Append one JSON line per analytics event to this file");
     app.add_option("--prefs", o.prefs, "Preference store file, or :memory: for one that is not kept");
     app.add_option("--ads", o.ads, "A simulated ad network's setting, e.g. --ads \"mobile fill 0.5\" (repeatable)");
+    app.add_flag("--list-classes", o.listClasses, "Print every bound class with its fields and operations, then exit");
+    app.add_flag("--schema", o.schema, "Print the JSON Schema of content files, generated from the bind tables, then exit");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         // --help and --version end here with status 0; a bad command line with 2.
         return app.exit(e) == 0 ? 0 : nw::kConsoleBadInput;
+    }
+    // Both read only the bind tables, which exist before main runs: no engine, no content.
+    if (o.listClasses) {
+        nw::ListClasses(std::cout);
+        return 0;
+    }
+    if (o.schema) {
+        std::cout << nw::SceneSchema().dump(2) << '\n';
+        return 0;
     }
     if (!o.headless)
         std::cerr << "nightward: this build has no window yet; running headless (pass --headless to say so)\n";
