@@ -13,6 +13,7 @@ void FPSPlayer::Bind(ClassBuilder<FPSPlayer>& b) {
         .Field("moveSpeed", &FPSPlayer::moveSpeed)
         .Field("pitch", &FPSPlayer::pitch)
         .Method<float>("SetSensitivity", &FPSPlayer::SetSensitivity)
+        .Method<float, float>("SetSensitivity", &FPSPlayer::SetSensitivity, {"x", "y"})
         .Method("SetSmoothing", &FPSPlayer::SetSmoothing)
         .Method("Move", &FPSPlayer::Move)
         .Method("Look", &FPSPlayer::Look)
