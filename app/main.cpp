@@ -1,17 +1,21 @@
 // The nightward executable. There is no window yet, so every run is headless: the console reads
 // commands from a script (or standard input) and the exit status tells how the run went.
 #include "engine/ads/AdNetworks.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/console/Console.h"
+#include "engine/console/ConsoleTerminal.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LogSink.h"
 #include "engine/kits/fps/SavedGame.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/reflect/Schema.h"
+#include "platform/Log.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -43,10 +47,26 @@ struct Options {
     bool schema = false;
 };
 
+// The window's sound. Without a sound device the game says so once and runs silent; the headless
+// console never opens one.
+std::unique_ptr<nw::AudioMixer> StartSound(nw::Engine& engine) {
+    std::string error;
+    std::unique_ptr<nw::AudioMixer> mixer = nw::AudioMixer::OpenDevice(&error);
+    if (!mixer) {
+        nw::Log::Warning("no sound: {}; the game runs silent", error);
+        return nullptr;
+    }
+    engine.AddService(mixer.get());
+    return mixer;
+}
+
 int Fail(const std::string& message) {
     std::cerr << "nightward: " << message << '\n';
     return nw::kConsoleBadInput;
 }
+
+// The typed console's history, beside the default preference store.
+std::filesystem::path ConsoleHistoryPath() { return nw::DefaultPrefsPath().parent_path() / "console_history"; }
 
 }  // namespace
 
@@ -90,6 +110,9 @@ int main(int argc, char** argv) {
 
     std::ifstream scriptFile;
     if (!o.script.empty()) {
+        // A directory opens as a stream that reads nothing: it would pass for an empty script.
+        std::error_code ec;
+        if (std::filesystem::is_directory(o.script, ec)) return Fail("the script " + o.script + " is a directory");
         scriptFile.open(o.script);
         if (!scriptFile) return Fail("cannot open the script " + o.script);
     }
@@ -115,6 +138,8 @@ int main(int argc, char** argv) {
     engine.SetPrefs(prefs.get());
     // Simulated ad networks with test ads (settings from the content's ads.json).
     nw::ads::AdNetworks adNetworks(engine);
+    std::unique_ptr<nw::AudioMixer> sound;
+    if (!o.headless) sound = StartSound(engine);
 
     // Ad network settings from the command line, applied before the first scene asks for an ad.
     for (const std::string& setting : o.ads)
@@ -122,6 +147,8 @@ int main(int argc, char** argv) {
 
     int status = console.LoadScene(o.scene);
     if (status == nw::kConsoleOk)
-        status = o.script.empty() ? console.Run(std::cin, "<stdin>") : console.Run(scriptFile, o.script);
+        status = !o.script.empty() ? console.Run(scriptFile, o.script)
+                 : interactive     ? nw::RunConsoleTerminal(console, ConsoleHistoryPath())
+                                   : console.Run(std::cin, "<stdin>");
     return status;
 }

@@ -10,6 +10,8 @@ packages=(
   libsqlite3-dev sqlite3
   python3-jsonschema
   librecast-dev
+  libedit-dev
+  libsdl2-dev libopenal-dev
 )
 
 missing=()
