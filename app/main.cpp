@@ -10,6 +10,7 @@
 #include "engine/kits/fps/SavedGame.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
+#include "engine/reflect/Schema.h"
 #include "engine/window/Window.h"
 #include "platform/Log.h"
 #include "platform/UI.h"
@@ -51,6 +52,8 @@ struct Options {
     std::string analytics;
     std::optional<std::string> prefs;
     std::vector<std::string> ads;  // "NETWORK SETTING VALUE", as the console's ads command takes
+    bool listClasses = false;
+    bool schema = false;
     std::string window;            // "WxH"
     bool fullscreen = false;
     std::string screenshot;
@@ -204,6 +207,8 @@ int Run(int argc, char** argv) {
     app.add_option("--analytics", o.analytics, "Append one JSON line per analytics event to this file");
     app.add_option("--prefs", o.prefs, "Preference store file, or :memory: for one that is not kept");
     app.add_option("--ads", o.ads, "A simulated ad network's setting, e.g. --ads \"mobile fill 0.5\" (repeatable)");
+    app.add_flag("--list-classes", o.listClasses, "Print every bound class with its fields and operations, then exit");
+    app.add_flag("--schema", o.schema, "Print the JSON Schema of content files, generated from the bind tables, then exit");
     app.add_option("--window", o.window, "Window size WxH (headless: the screen size drawn by screenshots)");
     app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 or Alt+Enter toggles it)");
     app.add_option("--screenshot", o.screenshot, "Headless: write a PNG of the last frame after the script");
@@ -212,6 +217,15 @@ int Run(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         // --help and --version end here with status 0; a bad command line with 2.
         return app.exit(e) == 0 ? 0 : nw::kConsoleBadInput;
+    }
+    // Both read only the bind tables, which exist before main runs: no engine, no content.
+    if (o.listClasses) {
+        nw::ListClasses(std::cout);
+        return 0;
+    }
+    if (o.schema) {
+        std::cout << nw::SceneSchema().dump(2) << '\n';
+        return 0;
     }
     int width = 0, height = 0;
     if (!o.window.empty() && !ParseSize(o.window, &width, &height))

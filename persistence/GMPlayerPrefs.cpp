@@ -52,4 +52,26 @@ bool GMPlayerPrefs::HasBool(const std::string& key) { return nw::Prefs().HasKey(
 void GMPlayerPrefs::Save() { nw::Prefs().Save(); }
 void GMPlayerPrefs::DeleteSaveData() { nw::Prefs().DeleteAll(); }
 
+void GMPlayerPrefs::Bind(nw::ClassBuilder<GMPlayerPrefs>& b) {
+    b.Field("INT_ENCRYPTION_STRING", &INT_ENCRYPTION_STRING)
+        .Field("FLOAT_ENCRYPTION_STRING", &FLOAT_ENCRYPTION_STRING)
+        .Field("STRING_ENCRYPTION_STRING", &STRING_ENCRYPTION_STRING)
+        .Field("BOOL_ENCRYPTION_STRING", &BOOL_ENCRYPTION_STRING)
+        .Method("SaveInt", &SaveInt, {"value", "key"})
+        .Method("LoadInt", &LoadInt, {"key"})
+        .Method("HasInt", &HasInt, {"key"})
+        .Method("SaveFloat", &SaveFloat, {"value", "key"})
+        .Method("LoadFloat", &LoadFloat, {"key"})
+        .Method("HasFloat", &HasFloat, {"key"})
+        .Method("SaveString", &SaveString, {"value", "key"})
+        .Method("LoadString", &LoadString, {"key"})
+        .Method("HasString", &HasString, {"key"})
+        .Method("SaveBool", &SaveBool, {"value", "key"})
+        .Method("LoadBool", &LoadBool, {"key"})
+        .Method("HasBool", &HasBool, {"key"})
+        .Method("Save", &Save)
+        .Method("DeleteSaveData", &DeleteSaveData);
+}
+NW_REGISTER(GMPlayerPrefs)
+
 }  // namespace RAZUDIZ::DataManagement
