@@ -4,6 +4,7 @@
 #include "engine/ads/AdSettingsFile.h"
 #include "platform/Log.h"
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -34,7 +35,13 @@ const Json* AdSettingsDocument() {
 
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        LogSink::WriteAlways(LogLevel::Warning, path.string() + ": not found; the game runs without ad identifiers");
+        // A content folder without ad settings is a game without ads, not a fault; a file that is
+        // there but cannot be read is.
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec))
+            LogSink::WriteAlways(LogLevel::Warning, path.string() + ": cannot be read; the game runs without ad identifiers");
+        else
+            LogSink::WriteAlways(LogLevel::Info, path.string() + ": none; the game runs without ad identifiers");
         return nullptr;
     }
     std::stringstream text;
