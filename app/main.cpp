@@ -10,6 +10,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <fmt/format.h>
+
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -65,6 +68,9 @@ int main(int argc, char** argv) {
         app.exit(e);
         return nw::kConsoleBadInput;
     }
+    // The range check lets "nan" through (it compares false both ways); a frame rate must be a number.
+    if (!std::isfinite(o.fps) || o.fps < 1 || o.fps > 1000)
+        return Fail(fmt::format("--fps: expected a number from 1 to 1000, found {}", o.fps));
     if (!o.headless)
         std::cerr << "nightward: this build has no window yet; running headless (pass --headless to say so)\n";
 

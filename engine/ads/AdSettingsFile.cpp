@@ -1,6 +1,7 @@
 // Reads content/ads.json once per content folder and keeps the parsed object for the run.
 #include "engine/core/Engine.h"
 #include "engine/core/LogSink.h"
+#include "engine/scene/ContentFiles.h"
 #include "platform/AdSettings.h"
 
 #include <fstream>
@@ -31,21 +32,22 @@ const Json* AdSettingsDocument() {
     auto [it, inserted] = cache.try_emplace(path.string());
     if (!inserted) return it->second.get();
 
-    std::ifstream in(path, std::ios::binary);
+    std::filesystem::path resolved;
+    std::string error;
+    if (!ResolveContentPath(path.parent_path(), path.filename().string(), resolved, &error)) {
+        LogSink::WriteAlways(LogLevel::Error, path.string() + ": " + error);
+        return nullptr;
+    }
+    std::ifstream in(resolved, std::ios::binary);
     if (!in) {
         LogSink::WriteAlways(LogLevel::Warning, path.string() + ": not found; the game runs without ad identifiers");
         return nullptr;
     }
     std::stringstream text;
     text << in.rdbuf();
-    Json doc = Json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded()) {
-        try {
-            Json ignored = Json::parse(text.str());
-            (void)ignored;
-        } catch (const Json::parse_error& e) {
-            LogSink::WriteAlways(LogLevel::Error, path.string() + ": not valid JSON: " + e.what());
-        }
+    Json doc;
+    if (!ParseContentJson(text.str(), doc, &error)) {
+        LogSink::WriteAlways(LogLevel::Error, path.string() + ": not valid JSON: " + error);
         return nullptr;
     }
     if (!doc.is_object()) {

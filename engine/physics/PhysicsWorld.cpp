@@ -102,13 +102,22 @@ void PhysicsWorld::FindPairs(std::vector<Contact>& out) {
     if (n < 2) return;
     // A uniform grid with cells about twice the typical collider: each collider meets only those
     // in the cells it covers. The cell size follows the colliders, so any level scale works.
+    // Colliders placed at huge or non-finite positions by code must not break the grid: sizes that
+    // are not finite do not count, coordinates are clamped, and a NaN bound meets nothing.
     double total = 0;
-    for (const Entry& e : entries_) total += std::max({e.bounds.extents.x, e.bounds.extents.y, e.bounds.extents.z});
+    for (const Entry& e : entries_) {
+        const float extent = std::max({e.bounds.extents.x, e.bounds.extents.y, e.bounds.extents.z});
+        if (std::isfinite(extent)) total += extent;
+    }
     const float cell = std::clamp(static_cast<float>(4 * total / static_cast<double>(n)), 0.05f, 1000.0f);
     const float inv = 1.0f / cell;
     auto coord = [&](float v) {
-        return static_cast<int32_t>(std::clamp(std::floor(v * inv), float(-kCellRange + 1), float(kCellRange - 2)));
+        const float c = std::floor(v * inv);
+        if (!(c > float(-kCellRange + 1))) return -kCellRange + 1;  // also -inf
+        if (!(c < float(kCellRange - 2))) return kCellRange - 2;
+        return static_cast<int32_t>(c);
     };
+    auto hasNaN = [](const Vector3& v) { return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z); };
 
     large_.clear();
     cellItems_.clear();
@@ -117,6 +126,10 @@ void PhysicsWorld::FindPairs(std::vector<Contact>& out) {
     for (uint32_t i = 0; i < n; ++i) {
         const Vector3 lo = entries_[i].bounds.min(), hi = entries_[i].bounds.max();
         Span& s = spans_[i];
+        if (hasNaN(lo) || hasNaN(hi)) {
+            s = {0, 0, 0, -1, -1, -1};  // covers no cell
+            continue;
+        }
         s = {coord(lo.x), coord(lo.y), coord(lo.z), coord(hi.x), coord(hi.y), coord(hi.z)};
         int64_t cells = int64_t(s.x1 - s.x0 + 1) * (s.y1 - s.y0 + 1) * (s.z1 - s.z0 + 1);
         if (cells > kMaxCellsPerCollider) large_.push_back(i);
