@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -388,6 +389,7 @@ int Console::Execute(std::string_view command, Words& w) {
         double v = ParseReal(w.Next("a time scale"), "the time scale");
         w.End();
         if (v < 0) Bad("the time scale must not be negative");
+        if (v > std::numeric_limits<float>::max()) Bad(fmt::format("the time scale must be at most {}", std::numeric_limits<float>::max()));
         Time::SetTimeScale(static_cast<float>(v));
     } else if (command == "expect-time-scale") {
         double v = ParseReal(w.Next("a time scale"), "the time scale");

@@ -149,6 +149,7 @@ TEST_F(ConsoleTest, BadLinesSayWhereAndWhatAndReturnTwo) {
         {"press /Clicker", "no button on /Clicker (it has: SceneObject, Transform, Counter)"},
         {"scene Nowhere", "no scene \"Nowhere\" in the scene list (scenes: Main, Other, Broken)"},
         {"prefs set x double 1", "expected int, float or string"},
+        {"time-scale 1e39", "the time scale must be at most 3.4028235e+38"},
         {"get \"/Clicker Counter.count", "unterminated quotes"},
     };
     for (const Case& c : cases) {
