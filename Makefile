@@ -16,7 +16,9 @@ configure: setup
 build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
-run: build
+# Builds only the executable it runs, not the tests and benchmarks.
+run: configure
+	cmake --build --preset $(PRESET) -j $(JOBS) --target nightward
 	$(BUILD_DIR)/nightward --headless --prefs $(BUILD_DIR)/run-prefs.sqlite3 --script content/scripts/play.nwc
 
 test: build

@@ -21,6 +21,9 @@
 #include <unistd.h>
 #include <vector>
 
+#ifndef NIGHTWARD_VERSION
+#define NIGHTWARD_VERSION "unknown"
+#endif
 #ifndef NIGHTWARD_CONTENT_DIR
 #define NIGHTWARD_CONTENT_DIR "content"
 #endif
@@ -50,6 +53,7 @@ int Fail(const std::string& message) {
 int main(int argc, char** argv) {
     Options o;
     CLI::App app{"Nightward: a first-person horror escape game"};
+    app.set_version_flag("--version", "nightward " NIGHTWARD_VERSION);
     app.add_flag("--headless", o.headless, "Run without a window, driven by the console");
     app.add_option("--scene", o.scene, "Scene to start in, by name or build index (default: the list's start scene)");
     app.add_option("--script", o.script, "Console script to run (default: standard input)");
@@ -62,11 +66,9 @@ int main(int argc, char** argv) {
     app.add_option("--ads", o.ads, "A simulated ad network's setting, e.g. --ads \"mobile fill 0.5\" (repeatable)");
     try {
         app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        app.exit(e);
-        return nw::kConsoleBadInput;
+        // --help and --version end here with status 0; a bad command line with 2.
+        return app.exit(e) == 0 ? 0 : nw::kConsoleBadInput;
     }
     // The range check lets "nan" through (it compares false both ways); a frame rate must be a number.
     if (!std::isfinite(o.fps) || o.fps < 1 || o.fps > 1000)

@@ -1,0 +1,8 @@
+#include "platform/AnimationCurve.h"
+
+namespace nw {
+
+NW_REGISTER(Keyframe)
+NW_REGISTER(AnimationCurve)
+
+}  // namespace nw
