@@ -1,13 +1,15 @@
 #pragma once
 // Everything that names the three ad networks: unit identifiers, the service's game identifier,
 // placements and test switch, the mediation key, default anchors and the consent flag. The
-// publisher's values come from content/ads.json, read once before the first use.
-#include "platform/Codec.h"
+// publisher's values come from the "MediationSettings" object of content/ads.json, read through
+// the bind table once before the first use.
+#include "platform/Class.h"
 #include "platform/MobileAds.h"
 
 #include <string>
 
 class MediationSettings {
+    NW_STATIC_CLASS(MediationSettings)
 public:
     static inline std::string testDeviceIDForMobileAds;
     static inline std::string applicationId;  // not read by the game; kept for the build
@@ -30,7 +32,6 @@ public:
 
     // Fills the table from content/ads.json the first time it is called; later calls do nothing.
     static void EnsureLoaded();
-    // Applies a "MediationSettings" object: every entry or none. On bad data returns false with
-    // the entry and the reason in `error` and changes nothing.
-    static bool Apply(const nw::Json& settings, std::string* error);
+    // The text entries and the test switch: what content/ads.json may set.
+    static void Bind(nw::ClassBuilder<MediationSettings>& b);
 };

@@ -10,6 +10,7 @@ namespace RAZUDIZ::UI::Indicators {
 void Indicator::Bind(nw::ClassBuilder<Indicator>& b) {
     b.Field("infoText", &Indicator::infoText)
         .Field("padding", &Indicator::padding)
+        .Method("ShowIndicatorAtWorldPosition", &Indicator::ShowIndicatorAtWorldPosition, {"text", "worldPosition"})
         .Method<std::string>("SetInfoText", &Indicator::SetInfoText)
         .Method<nw::Vector3>("SetIndicatorPosition", &Indicator::SetIndicatorPosition);
 }

@@ -7,6 +7,7 @@ void MapNavigation::Bind(nw::ClassBuilder<MapNavigation>& b) {
         .Field("PathLineRenderer", &MapNavigation::PathLineRenderer)
         .Field("MiniMapOffset", &MapNavigation::MiniMapOffset)
         .Field("PathDrawOffset", &MapNavigation::PathDrawOffset)
+        .Method("DoUpdate", &MapNavigation::DoUpdate, {"from", "to"})
         .Method("HideLine", &MapNavigation::HideLine);
 }
 NW_REGISTER(MapNavigation)

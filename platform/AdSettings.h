@@ -1,15 +1,18 @@
 #pragma once
-// The publisher's ad configuration: content/ads.json, a flat JSON object of text and bool entries
-// (unit identifiers, game and application keys, placement names, the test switch).
-#include "platform/Codec.h"
+// The publisher's ad configuration: content/ads.json, an object of sections. One section fills a
+// bound settings class (unit identifiers, game and application keys, placement names, the test
+// switch); "simulation" tunes the simulated networks.
+#include "platform/Class.h"
 
 #include <string>
+#include <string_view>
 
 namespace nw::ads {
 
-// The file's object, read from the running game's content folder on first use. Null when the
-// file is missing or malformed; the reason is logged once.
-const Json* AdSettingsDocument();
+// Sets the static fields of a bound settings class from the file's object `section`: every entry
+// or, on a bad one, none. False when the file or the section is missing or bad; the reason is
+// logged, with what happens instead (`consequence`, e.g. "ads run without identifiers").
+bool ApplyAdSettings(const ClassInfo& settings, std::string_view section, std::string_view consequence);
 // Where the file is, for messages.
 std::string AdSettingsPath();
 

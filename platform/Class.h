@@ -13,48 +13,101 @@
 //       }
 //   };
 //   NW_REGISTER(Door)   // in Door.cpp: makes the class known by name before any scene loads
-#include "platform/Codec.h"
-#include "platform/MathCodecs.h"
+//
+// Operations take any number of arguments; names (and defaults) make them callable by name from
+// the console: b.Method("Spawn", &Spawner::Spawn, {"count", nw::Arg("delay", 0.5f)}).
+// Classes of statics (NW_STATIC_CLASS) bind static fields and functions the same way:
+// b.Field("currentLevelNo", &Gameconstent::currentLevelNo).
+// A field's type is described by platform/Type.h; the JSON codecs that read and write it live in
+// the engine, so no game file pays for them.
 #include "platform/Object.h"
+#include "platform/Type.h"
 
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace nw {
 
-enum class ClassKind { Abstract, Component, Asset, Struct, SceneObject };
+// Static: a class of static fields and operations only (settings tables, preference facades);
+// the console and settings files reach it by name, nothing creates one.
+enum class ClassKind { Abstract, Component, Asset, Struct, SceneObject, Static };
+
+// The JSON side of fields and operations lives in the engine (engine/reflect/Codecs.h). The members
+// below that take JSON are templates that forward there, so they compile only where the codecs are
+// included and game code never pays for them.
 
 struct FieldInfo {
     std::string name;
     std::string typeName;
+    const TypeDesc* type = nullptr;
     bool readOnly = false;
+    bool isStatic = false;  // self is ignored
     const ClassInfo* owner = nullptr;
-    // self is the owner class's pointer (see ClassInfo::Cast). In check-only mode self may be null:
-    // the value is then decoded into a scratch value and dropped.
-    std::function<bool(void* self, const Json&, ValueContext&)> set;
-    std::function<Json(const void* self, ValueContext&)> get;
-    std::function<Json()> schema;
+    // A plain field: where its value lives; self is the owner class's pointer (see ClassInfo::cast).
+    std::function<void*(void* self)> address;
+    // A property: the getter copies the value to `out`, the setter (if any) takes it from `in`.
+    std::function<void(const void* self, void* out)> read;
+    std::function<void(void* self, const void* in)> write;
+
+    // Decodes j into the field. In check-only mode self may be null: the value is then decoded into
+    // a scratch value and dropped.
+    template <typename Ctx, typename J = typename Ctx::Json>
+    bool set(void* self, const std::type_identity_t<J>& j, Ctx& ctx) const {
+        return SetFieldFromJson(*this, self, j, ctx);
+    }
+    template <typename Ctx>
+    auto get(const void* self, Ctx& ctx) const {
+        return FieldToJson(*this, self, ctx);
+    }
+};
+
+struct ArgInfo {
+    std::string name;  // empty: the argument is given by position only
+    const TypeDesc* type = nullptr;
+    std::shared_ptr<const Value> byDefault;  // used when a call leaves the argument out
 };
 
 struct MethodInfo {
     std::string name;
-    int arity = 0;  // 0 or 1
-    std::string argTypeName;
-    std::type_index argType = typeid(void);
+    int arity = 0;
+    std::vector<ArgInfo> args;
+    const TypeDesc* result = nullptr;  // null: returns nothing
+    bool isStatic = false;             // self is ignored
+    std::string argTypeName;           // "int, string": the argument types, for messages
+    std::type_index argType = typeid(void);  // the first argument's type
     const ClassInfo* owner = nullptr;
-    // Calls with a JSON argument (or none); returns the result as JSON (null for void).
-    std::function<bool(void* self, const Json* arg, ValueContext&, Json* result)> invokeJson;
-    // Decodes a fixed argument once and returns a call that reuses it; empty on a bad argument.
-    std::function<std::function<void(void* self)>(const Json* arg, ValueContext&)> bindFixed;
-    // Calls with a typed argument held in memory (event lists that pass their own value).
-    std::function<void(void* self, const void* arg)> invokeRaw;
-    bool AcceptsArg(const Json& arg, ValueContext& ctx) const;
+    // Calls with one pointer per argument, each to a value of args[i].type, and stores the result
+    // in *result (a value of *this->result) when there is one and result is not null.
+    std::function<void(void* self, void* const* args, void* result)> invoke;
+
+    // Calls with `first` as the first argument (a value of args[0].type) and defaults for the rest;
+    // false, calling nothing, when another argument has no default.
+    bool invokeRaw(void* self, const void* first) const;
+
+    // Calls with one JSON argument (or none) and the rest from defaults; the result as JSON (null for none).
+    template <typename Ctx, typename J = typename Ctx::Json>
+    bool invokeJson(void* self, const std::type_identity_t<J>* arg, Ctx& ctx, std::type_identity_t<J>* result) const {
+        return InvokeFromJson(*this, self, arg, ctx, result);
+    }
+    // Decodes a fixed argument (or none) once and returns a call that reuses it; empty on a bad argument.
+    template <typename Ctx, typename J = typename Ctx::Json>
+    std::function<void(void* self)> bindFixed(const std::type_identity_t<J>* arg, Ctx& ctx) const {
+        return BindFixedFromJson(*this, arg, ctx);
+    }
+    // Whether a call with just this argument would decode.
+    template <typename Ctx, typename J = typename Ctx::Json>
+    bool AcceptsArg(const std::type_identity_t<J>& arg, Ctx& ctx) const {
+        return AcceptsJsonArg(*this, arg, ctx);
+    }
 };
 
 class ClassInfo {
@@ -98,6 +151,26 @@ private:
 
 template <typename T> const ClassInfo& ClassOf();
 
+// A mistake in a Bind function (a default of the wrong type, names that do not match the
+// arguments): reported at start-up, before any scene loads.
+[[noreturn]] void BindFailure(const std::string& what);
+
+// An operation's argument as bound: its name and, where useful, the value a call may leave out.
+//   b.Method("Spawn", &Spawner::Spawn, {"count", nw::Arg("delay", 0.5f)});
+struct Arg {
+    Arg(const char* n) : name(n) {}
+    Arg(std::string n) : name(std::move(n)) {}
+    template <typename V>
+    Arg(std::string n, const V& value) : name(std::move(n)) {
+        if constexpr (std::is_convertible_v<const V&, std::string>)
+            byDefault = std::make_shared<const Value>(Value::Of(std::string(value)));
+        else
+            byDefault = std::make_shared<const Value>(Value::Of(value));
+    }
+    std::string name;
+    std::shared_ptr<const Value> byDefault;
+};
+
 template <typename T>
 class ClassBuilder {
 public:
@@ -106,22 +179,20 @@ public:
     // A field read and written by scene data and the console.
     template <typename V>
     ClassBuilder& Field(std::string name, V T::*member) {
-        FieldInfo f;
-        f.name = std::move(name);
-        f.typeName = Codec<V>::TypeName();
-        f.owner = &info_;
-        f.set = [member](void* self, const Json& j, ValueContext& ctx) {
-            if (!self) {
-                V scratch{};
-                return Codec<V>::Decode(j, scratch, ctx);
-            }
-            return Codec<V>::Decode(j, static_cast<T*>(self)->*member, ctx);
+        FieldInfo& f = NewField(std::move(name), TypeOf<std::remove_const_t<V>>());
+        f.readOnly = std::is_const_v<V>;
+        f.address = [member](void* self) -> void* {
+            return const_cast<std::remove_const_t<V>*>(&(static_cast<T*>(self)->*member));
         };
-        f.get = [member](const void* self, ValueContext& ctx) {
-            return Codec<V>::Encode(static_cast<const T*>(self)->*member, ctx);
-        };
-        f.schema = [] { return Codec<V>::Schema(); };
-        info_.fields.push_back(std::move(f));
+        return *this;
+    }
+    // A static field: b.Field("currentLevelNo", &Gameconstent::currentLevelNo).
+    template <typename V>
+    ClassBuilder& Field(std::string name, V* address) {
+        FieldInfo& f = NewField(std::move(name), TypeOf<std::remove_const_t<V>>());
+        f.readOnly = std::is_const_v<V>;
+        f.isStatic = true;
+        f.address = [address](void*) -> void* { return const_cast<std::remove_const_t<V>*>(address); };
         return *this;
     }
 
@@ -129,90 +200,139 @@ public:
     template <typename V>
     ClassBuilder& Property(std::string name, V (T::*getter)() const, void (T::*setter)(V) = nullptr) {
         using D = std::decay_t<V>;
-        FieldInfo f;
-        f.name = std::move(name);
-        f.typeName = Codec<D>::TypeName();
-        f.owner = &info_;
+        FieldInfo& f = NewField(std::move(name), TypeOf<D>());
         f.readOnly = setter == nullptr;
-        f.get = [getter](const void* self, ValueContext& ctx) {
-            return Codec<D>::Encode((static_cast<const T*>(self)->*getter)(), ctx);
-        };
-        if (setter) {
-            f.set = [setter](void* self, const Json& j, ValueContext& ctx) {
-                D value{};
-                if (!Codec<D>::Decode(j, value, ctx)) return false;
-                if (self) (static_cast<T*>(self)->*setter)(value);
-                return true;
-            };
-        }
-        f.schema = [] { return Codec<D>::Schema(); };
-        info_.fields.push_back(std::move(f));
+        f.read = [getter](const void* self, void* out) { *static_cast<D*>(out) = (static_cast<const T*>(self)->*getter)(); };
+        if (setter) f.write = [setter](void* self, const void* in) { (static_cast<T*>(self)->*setter)(*static_cast<const D*>(in)); };
+        return *this;
+    }
+    // A static value read through a getter.
+    template <typename V>
+    ClassBuilder& Property(std::string name, V (*getter)(), void (*setter)(V) = nullptr) {
+        using D = std::decay_t<V>;
+        FieldInfo& f = NewField(std::move(name), TypeOf<D>());
+        f.readOnly = setter == nullptr;
+        f.isStatic = true;
+        f.read = [getter](const void*, void* out) { *static_cast<D*>(out) = getter(); };
+        if (setter) f.write = [setter](void*, const void* in) { setter(*static_cast<const D*>(in)); };
         return *this;
     }
 
-    // A public operation with no argument. Overloads share a name; the argument picks one.
+    // Public operations, with any number of arguments; `args` names them (and gives defaults) in
+    // order. Overloads share a name and the arguments of a call pick one; b.Method<int>("Load",
+    // &X::Load) selects an overload by its first argument type.
     template <typename R>
-    ClassBuilder& Method(std::string name, R (T::*fn)()) {
-        MethodInfo m;
-        m.name = std::move(name);
-        m.owner = &info_;
-        m.invokeJson = [fn](void* self, const Json*, ValueContext& ctx, Json* result) {
-            if constexpr (std::is_void_v<R>) {
-                (static_cast<T*>(self)->*fn)();
-                if (result) *result = nullptr;
-            } else {
-                auto r = (static_cast<T*>(self)->*fn)();
-                if (result) *result = Codec<std::decay_t<R>>::Encode(r, ctx);
-            }
-            return true;
-        };
-        m.bindFixed = [fn](const Json*, ValueContext&) -> std::function<void(void*)> {
-            return [fn](void* self) { (static_cast<T*>(self)->*fn)(); };
-        };
-        info_.methods.push_back(std::move(m));
-        return *this;
+    ClassBuilder& Method(std::string name, R (T::*fn)(), std::initializer_list<Arg> args = {}) {
+        return Add<R>(std::move(name), false, args, [fn](void* self) -> decltype(auto) { return (static_cast<T*>(self)->*fn)(); });
     }
-
+    template <typename R>
+    ClassBuilder& Method(std::string name, R (T::*fn)() const, std::initializer_list<Arg> args = {}) {
+        return Add<R>(std::move(name), false, args, [fn](void* self) -> decltype(auto) { return (static_cast<const T*>(self)->*fn)(); });
+    }
+    // One argument: b.Method<float>("SetSpeed", &X::SetSpeed) picks SetSpeed(float) among overloads
+    // that take more.
     template <typename A, typename R>
-    ClassBuilder& Method(std::string name, R (T::*fn)(A)) {
-        using D = std::decay_t<A>;
-        MethodInfo m;
-        m.name = std::move(name);
-        m.arity = 1;
-        m.argTypeName = Codec<D>::TypeName();
-        m.argType = typeid(D);
-        m.owner = &info_;
-        m.invokeJson = [fn](void* self, const Json* arg, ValueContext& ctx, Json* result) {
-            D value{};
-            if (!arg || !Codec<D>::Decode(*arg, value, ctx)) return false;
-            if constexpr (std::is_void_v<R>) {
-                (static_cast<T*>(self)->*fn)(value);
-                if (result) *result = nullptr;
-            } else {
-                auto r = (static_cast<T*>(self)->*fn)(value);
-                if (result) *result = Codec<std::decay_t<R>>::Encode(r, ctx);
-            }
-            return true;
-        };
-        m.bindFixed = [fn](const Json* arg, ValueContext& ctx) -> std::function<void(void*)> {
-            auto value = std::make_shared<D>();
-            if (!arg || !Codec<D>::Decode(*arg, *value, ctx)) return {};
-            return [fn, value](void* self) { (static_cast<T*>(self)->*fn)(*value); };
-        };
-        m.invokeRaw = [fn](void* self, const void* arg) {
-            (static_cast<T*>(self)->*fn)(*static_cast<const D*>(arg));
-        };
-        info_.methods.push_back(std::move(m));
-        return *this;
+    ClassBuilder& Method(std::string name, R (T::*fn)(A), std::initializer_list<Arg> args = {}) {
+        return Add<R, A>(std::move(name), false, args,
+                         [fn](void* self, auto&... a) -> decltype(auto) { return (static_cast<T*>(self)->*fn)(a...); });
     }
-
-    // Selects one overload: b.Method<int>("LoadScene", &X::LoadScene).
+    template <typename A, typename R>
+    ClassBuilder& Method(std::string name, R (T::*fn)(A) const, std::initializer_list<Arg> args = {}) {
+        return Add<R, A>(std::move(name), false, args,
+                         [fn](void* self, auto&... a) -> decltype(auto) { return (static_cast<const T*>(self)->*fn)(a...); });
+    }
+    template <typename... A, typename R>
+    ClassBuilder& Method(std::string name, R (T::*fn)(A...), std::initializer_list<Arg> args = {}) {
+        return Add<R, A...>(std::move(name), false, args,
+                            [fn](void* self, auto&... a) -> decltype(auto) { return (static_cast<T*>(self)->*fn)(a...); });
+    }
+    template <typename... A, typename R>
+    ClassBuilder& Method(std::string name, R (T::*fn)(A...) const, std::initializer_list<Arg> args = {}) {
+        return Add<R, A...>(std::move(name), false, args,
+                            [fn](void* self, auto&... a) -> decltype(auto) { return (static_cast<const T*>(self)->*fn)(a...); });
+    }
+    // A static operation: b.Method("GetInt", &GMPlayerPrefs::GetInt, {"key", nw::Arg("defaultValue", 0)}).
+    template <typename... A, typename R>
+    ClassBuilder& Method(std::string name, R (*fn)(A...), std::initializer_list<Arg> args = {}) {
+        return Add<R, A...>(std::move(name), true, args, [fn](void*, auto&... a) -> decltype(auto) { return fn(a...); });
+    }
+    // Selects one overload: b.Method("LoadScene", &X::LoadScene, std::type_identity<int>{}).
     template <typename A, typename R>
     ClassBuilder& Method(std::string name, R (T::*fn)(A), std::type_identity<A>) {
-        return Method<A, R>(std::move(name), fn);
+        return Method<A>(std::move(name), fn);
     }
 
 private:
+    FieldInfo& NewField(std::string name, const TypeDesc& type) {
+        FieldInfo& f = info_.fields.emplace_back();
+        f.name = std::move(name);
+        f.type = &type;
+        f.typeName = type.name;
+        f.owner = &info_;
+        return f;
+    }
+
+    template <typename D>
+    static std::shared_ptr<const Value> DefaultFor(const Arg& arg, const std::string& method) {
+        if (!arg.byDefault) return nullptr;
+        const TypeDesc& want = TypeOf<D>();
+        const Value& given = *arg.byDefault;
+        if (given.type()->type == want.type) return arg.byDefault;
+        // A number of another width or kind converts: Arg("delay", 1) for a float.
+        if constexpr (std::is_arithmetic_v<D> && !std::is_same_v<D, bool>) {
+            const TypeKind k = given.type()->kind;
+            if (k == TypeKind::Int) return std::make_shared<const Value>(Value::Of(static_cast<D>(given.type()->readInt(given.get()))));
+            if (k == TypeKind::Float) return std::make_shared<const Value>(Value::Of(static_cast<D>(given.type()->readFloat(given.get()))));
+        }
+        BindFailure(method + ": the default of " + arg.name + " (" + given.type()->name + ") does not fit its type (" +
+                    want.name + ")");
+    }
+
+    template <typename R, typename... A, typename Call, size_t... I>
+    static void Run(const Call& call, void* self, [[maybe_unused]] void* const* args, void* result, std::index_sequence<I...>) {
+        if constexpr (std::is_void_v<R>) {
+            call(self, *static_cast<std::decay_t<A>*>(args[I])...);
+        } else {
+            decltype(auto) r = call(self, *static_cast<std::decay_t<A>*>(args[I])...);
+            if (result) *static_cast<std::decay_t<R>*>(result) = r;
+        }
+    }
+
+    template <typename R, typename... A, typename Call>
+    ClassBuilder& Add(std::string name, bool isStatic, std::initializer_list<Arg> names, Call call) {
+        static_assert(((!std::is_lvalue_reference_v<A> || std::is_const_v<std::remove_reference_t<A>>) && ...),
+                      "bound operations take their arguments by value or by const reference");
+        constexpr size_t n = sizeof...(A);
+        if (names.size() != 0 && names.size() != n)
+            BindFailure(info_.name + "." + name + ": " + std::to_string(names.size()) + " argument names for " +
+                        std::to_string(n) + " arguments");
+        MethodInfo m;
+        m.name = std::move(name);
+        m.owner = &info_;
+        m.isStatic = isStatic;
+        m.arity = static_cast<int>(n);
+        const TypeDesc* types[] = {&TypeOf<std::decay_t<A>>()..., nullptr};
+        using MakeDefault = std::shared_ptr<const Value> (*)(const Arg&, const std::string&);
+        MakeDefault defaults[] = {&DefaultFor<std::decay_t<A>>..., nullptr};
+        for (size_t i = 0; i < n; ++i) {
+            ArgInfo a;
+            a.type = types[i];
+            if (names.size()) {
+                a.name = names.begin()[i].name;
+                a.byDefault = defaults[i](names.begin()[i], info_.name + "." + m.name);
+            }
+            m.argTypeName += (i ? ", " : "") + types[i]->name;
+            m.args.push_back(std::move(a));
+        }
+        if (n > 0) m.argType = types[0]->type;
+        if constexpr (!std::is_void_v<R>) m.result = &TypeOf<std::decay_t<R>>();
+        m.invoke = [call](void* self, void* const* args, void* result) {
+            Run<R, A...>(call, self, args, result, std::index_sequence_for<A...>{});
+        };
+        info_.methods.push_back(std::move(m));
+        return *this;
+    }
+
     ClassInfo& info_;
 };
 
@@ -231,6 +351,8 @@ ClassInfo& MakeClassInfo() {
         info->cast = [](Object* o) -> void* { return static_cast<T*>(o); };
         if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
             info->create = [] { return std::unique_ptr<Object>(new T()); };
+        info->kind = T::StaticClassKind();
+    } else if constexpr (requires { T::StaticClassKind(); }) {
         info->kind = T::StaticClassKind();
     } else {
         info->kind = ClassKind::Struct;
@@ -262,29 +384,6 @@ bool Object::IsA() const {
     return IsA(ClassOf<T>());
 }
 
-// Records and other plain structs held in fields: decoded from a JSON object field by field.
-template <typename T>
-struct Codec<T, std::enable_if_t<std::is_same_v<typename T::IsBoundStruct, std::true_type>>> {
-    static std::string TypeName() { return T::StaticClassName(); }
-    static bool Decode(const Json& j, T& out, ValueContext& ctx) {
-        if (!j.is_object()) return ctx.Fail("an object of " + TypeName(), j);
-        const ClassInfo& cls = ClassOf<T>();
-        for (auto it = j.begin(); it != j.end(); ++it) {
-            const FieldInfo* f = cls.FindField(it.key());
-            ScopedPointer p(ctx, it.key());
-            if (!f || !f->set) return ctx.Fail("a field of " + cls.name, Json(it.key()), "unknown field");
-            if (!f->set(ctx.CheckOnly() ? nullptr : &out, it.value(), ctx)) return false;
-        }
-        return true;
-    }
-    static Json Encode(const T& v, ValueContext& ctx) {
-        Json j = Json::object();
-        for (const FieldInfo* f : ClassOf<T>().AllFields()) j[f->name] = f->get(&v, ctx);
-        return j;
-    }
-    static Json Schema() { return {{"$ref", "#/$defs/" + TypeName()}}; }
-};
-
 }  // namespace nw
 
 #define NW_CLASS_COMMON_(Type, Base)                                         \
@@ -314,6 +413,14 @@ public:                                                                      \
     using BaseClass = void;                                                  \
     using IsBoundStruct = std::true_type;                                    \
     static constexpr const char* StaticClassName() { return #Type; }
+
+// For classes of static fields and operations only (settings tables, preference facades).
+#define NW_STATIC_CLASS(Type)                                                \
+public:                                                                      \
+    using ThisClass = Type;                                                  \
+    using BaseClass = void;                                                  \
+    static constexpr const char* StaticClassName() { return #Type; }         \
+    static constexpr ::nw::ClassKind StaticClassKind() { return ::nw::ClassKind::Static; }
 
 #define NW_CONCAT_INNER_(a, b) a##b
 #define NW_CONCAT_(a, b) NW_CONCAT_INNER_(a, b)

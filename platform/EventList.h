@@ -21,8 +21,8 @@ struct EventCall {
     Ref<Component> target;
     const ClassInfo* cls = nullptr;
     const MethodInfo* method = nullptr;
-    std::function<void(void*)> fixed;  // set when the call carries its own argument
-    Json source;                       // as authored, for the console and copies
+    std::function<void(void*)> fixed;  // set when the call carries its own argument (or takes none)
+    std::shared_ptr<const Value> arg;  // the authored argument, for the console and copies
 };
 
 // Runs one authored call; dynamic is the list's own argument (or null).
@@ -75,27 +75,16 @@ private:
     int nextId_ = 0;
 };
 
-namespace detail {
-// Decodes and resolves an authored call list; argType is the list's own argument type or void.
-bool DecodeEventCalls(const Json& j, std::vector<EventCall>& out, std::type_index argType, ValueContext& ctx);
-Json EncodeEventCalls(const std::vector<EventCall>& calls, ValueContext& ctx);
-Json EventCallsSchema();
-}  // namespace detail
-
+// Event lists are described for the engine's codecs: their authored calls and the type of the
+// list's own argument.
 template <typename... Args>
-struct Codec<EventList<Args...>> {
-    static std::type_index ArgType() {
-        if constexpr (sizeof...(Args) == 0) return typeid(void);
-        else return typeid(std::decay_t<std::tuple_element_t<0, std::tuple<Args...>>>);
+struct TypeDescriber<EventList<Args...>> {
+    static void Fill(TypeDesc& d) {
+        d.kind = TypeKind::EventList;
+        d.name = "event list";
+        if constexpr (sizeof...(Args) == 1) d.eventArg = typeid(std::decay_t<std::tuple_element_t<0, std::tuple<Args...>>>);
+        d.eventCalls = [](void* v) { return &static_cast<EventList<Args...>*>(v)->mutableCalls(); };
     }
-    static std::string TypeName() { return "event list"; }
-    static bool Decode(const Json& j, EventList<Args...>& out, ValueContext& ctx) {
-        return detail::DecodeEventCalls(j, out.mutableCalls(), ArgType(), ctx);
-    }
-    static Json Encode(const EventList<Args...>& v, ValueContext& ctx) {
-        return detail::EncodeEventCalls(v.calls(), ctx);
-    }
-    static Json Schema() { return detail::EventCallsSchema(); }
 };
 
 }  // namespace nw

@@ -1,6 +1,6 @@
 #include "engine/ads/AdNetworks.h"
 
-#include "platform/AdSettings.h"
+#include "engine/ads/AdSettingsFile.h"
 #include "platform/Log.h"
 
 namespace nw::ads {

@@ -1,8 +1,9 @@
 // Reads content/ads.json once per content folder and keeps the parsed object for the run.
 #include "engine/core/Engine.h"
 #include "engine/core/LogSink.h"
+#include "engine/ads/AdSettingsFile.h"
 #include "engine/scene/ContentFiles.h"
-#include "platform/AdSettings.h"
+#include "platform/Log.h"
 
 #include <fstream>
 #include <map>
@@ -56,6 +57,23 @@ const Json* AdSettingsDocument() {
     }
     it->second = std::make_unique<Json>(std::move(doc));
     return it->second.get();
+}
+
+bool ApplyAdSettings(const ClassInfo& settings, std::string_view section, std::string_view consequence) {
+    const Json* doc = AdSettingsDocument();
+    if (!doc) return false;  // the reader has said why
+    auto it = doc->find(section);
+    if (it == doc->end()) {
+        Log::Error("{}: no \"{}\" object; {}", AdSettingsPath(), section, consequence);
+        return false;
+    }
+    PlainValueContext ctx;
+    ScopedPointer p(ctx, std::string(section));
+    if (!SetStaticFields(settings, *it, ctx)) {
+        Log::Error("{}: {}: {}; {}", AdSettingsPath(), ctx.ErrorPointer(), ctx.Error(), consequence);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace nw::ads

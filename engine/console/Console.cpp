@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -347,7 +348,7 @@ int Console::Execute(std::string_view command, Words& w) {
         double fps = 1.0 / engine_.clock().frameDuration();
         Frames(static_cast<long long>(std::ceil(s * fps - 1e-6)));
     } else if (command == "call") {
-        CmdCall(w);
+        return CmdCall(w);
     } else if (command == "get") {
         CmdGet(w);
     } else if (command == "set") {
@@ -484,36 +485,148 @@ Json Console::ParseValue(std::string_view text, std::string_view what) {
     }
 }
 
-void Console::CmdCall(Words& w) {
+namespace {
+
+// A call line after the operation: JSON values separated by spaces, NAME=VALUE for an argument
+// by name, then optionally `=> EXPECTED` to check the result.
+struct CallLine {
+    std::vector<std::string> positional;
+    std::vector<std::pair<std::string, std::string>> named;
+    std::optional<std::string> expected;
+};
+
+// Where the JSON value at the start of s ends: strings and brackets may hold spaces.
+size_t ValueEnd(std::string_view s) {
+    auto skipString = [&](size_t i) {  // i at the opening quote; returns the index after the closing one
+        for (++i; i < s.size() && s[i] != '"'; i += s[i] == '\\' ? 2 : 1) {}
+        return std::min(i + 1, s.size());
+    };
+    if (s[0] == '"') return skipString(0);
+    if (s[0] == '[' || s[0] == '{') {
+        int depth = 0;
+        for (size_t i = 0; i < s.size();) {
+            if (s[i] == '"') {
+                i = skipString(i);
+                continue;
+            }
+            if (s[i] == '[' || s[i] == '{') ++depth;
+            else if ((s[i] == ']' || s[i] == '}') && --depth == 0) return i + 1;
+            ++i;
+        }
+        return s.size();
+    }
+    size_t i = 0;
+    while (i < s.size() && !IsSpace(s[i])) ++i;
+    return i;
+}
+
+CallLine SplitCallLine(std::string_view rest) {
+    CallLine line;
+    rest = Trim(rest);
+    while (!rest.empty()) {
+        if (rest.substr(0, 2) == "=>") {
+            std::string_view expected = Trim(rest.substr(2));
+            if (expected.empty()) Bad("missing the expected result after =>");
+            line.expected = std::string(expected);
+            break;
+        }
+        size_t name = 0;
+        while (name < rest.size() && (std::isalnum(static_cast<unsigned char>(rest[name])) || rest[name] == '_')) ++name;
+        std::string argName;
+        if (name > 0 && name < rest.size() && rest[name] == '=' && !std::isdigit(static_cast<unsigned char>(rest[0]))) {
+            argName = std::string(rest.substr(0, name));
+            rest = rest.substr(name + 1);
+            if (rest.empty() || IsSpace(rest[0])) Bad(fmt::format("missing the value of {}=", argName));
+        }
+        const size_t end = ValueEnd(rest);
+        std::string value(rest.substr(0, end));
+        rest = Trim(rest.substr(end));
+        if (!argName.empty()) line.named.emplace_back(std::move(argName), std::move(value));
+        else if (!line.named.empty()) Bad(fmt::format("argument {} by position after one by name", value));
+        else line.positional.push_back(std::move(value));
+    }
+    return line;
+}
+
+// "Spawn(count: int, delay: float = 1)": an overload as messages show it.
+std::string Signature(const MethodInfo& m) {
+    PlainValueContext plain;
+    std::string s;
+    for (const ArgInfo& a : m.args) {
+        if (!s.empty()) s += ", ";
+        s += a.name.empty() ? a.type->name : a.name + ": " + a.type->name;
+        if (a.byDefault) s += " = " + Show(EncodeValue(*a.type, a.byDefault->get(), plain));
+    }
+    return m.name + "(" + s + ")";
+}
+
+std::string ShowArgs(const CallArgs& args) {
+    if (args.positional.empty() && args.named.empty()) return "no argument";
+    std::string s;
+    for (const Json& v : args.positional) s += (s.empty() ? "" : ", ") + Show(v);
+    for (const auto& [name, v] : args.named) s += (s.empty() ? "" : ", ") + name + "=" + Show(v);
+    return (args.positional.size() + args.named.size() == 1 ? "the argument " : "the arguments ") + s;
+}
+
+}  // namespace
+
+int Console::CmdCall(Words& w) {
     std::string path = w.Next("PATH");
     Member m = Resolve(path, w.Next("Class.Operation"));
-    std::string argText = w.RestOrEmpty();
-    std::optional<Json> arg;
-    if (!argText.empty()) arg = ParseValue(argText, "the argument");
+    CallLine line = SplitCallLine(w.RestOrEmpty());
+    CallArgs args;
+    for (size_t i = 0; i < line.positional.size(); ++i)
+        args.positional.push_back(ParseValue(line.positional[i], line.positional.size() == 1 ? "the argument" : fmt::format("argument {}", i + 1)));
+    for (const auto& [name, text] : line.named) args.named.emplace_back(name, ParseValue(text, "the argument " + name));
+    std::optional<Json> expected;
+    if (line.expected) expected = ParseValue(*line.expected, "the expected result");
+
     auto methods = m.cls->FindMethods(m.name);
     if (methods.empty())
         Bad(fmt::format("{} has no operation \"{}\" (operations: {})", m.cls->name, m.name,
                         JoinNames(m.cls->methods, [](const MethodInfo& x) { return x.name; })));
+    // The first overload the arguments fit is called.
     const MethodInfo* chosen = nullptr;
-    values_.ClearError();
     for (const MethodInfo* x : methods) {
-        if (arg ? (x->arity == 1 && x->AcceptsArg(*arg, values_)) : x->arity == 0) {
+        values_.ClearError();
+        if (AcceptsArgs(*x, args, values_)) {
             chosen = x;
             break;
         }
     }
     if (!chosen) {
         std::string forms;
-        for (const MethodInfo* x : methods) forms += (forms.empty() ? "" : " or ") + fmt::format("{}({})", m.name, x->argTypeName);
-        Bad(fmt::format("{}.{} takes {}; found {}", m.cls->name, m.name, forms,
-                        arg ? "the argument " + Show(*arg) : std::string("no argument")));
+        for (const MethodInfo* x : methods) forms += (forms.empty() ? "" : " or ") + Signature(*x);
+        std::string why;
+        if (methods.size() == 1) {
+            // One form: say which argument did not fit.
+            values_.ClearError();
+            std::vector<Value> scratch;
+            struct Checking final : ValueContext {
+                ValueContext& outer;
+                explicit Checking(ValueContext& o) : outer(o) { checkOnly_ = true; }
+                bool ResolveRef(const Json& v, const ClassInfo& c, Object*& out) override { return outer.ResolveRef(v, c, out); }
+                Json EncodeRef(const Object* t) override { return outer.EncodeRef(t); }
+            } checking(values_);
+            DecodeArgs(*methods.front(), args, checking, scratch);
+            if (checking.Failed())
+                why = fmt::format(" ({}{})", checking.ErrorPointer().empty() ? "" : checking.ErrorPointer().substr(1) + ": ",
+                                  checking.Error());
+        }
+        Bad(fmt::format("{}.{} takes {}; found {}{}", m.cls->name, m.name, forms, ShowArgs(args), why));
     }
     values_.ClearError();
     Json result;
-    void* self = chosen->owner->cast(m.target);
-    if (!chosen->invokeJson(self, arg ? &*arg : nullptr, values_, &result))
+    void* self = chosen->isStatic ? nullptr : chosen->owner->cast(m.target);
+    if (!CallWithJson(*chosen, self, args, values_, &result))
         Bad(fmt::format("bad argument for {}.{}: {}", m.cls->name, m.name, values_.Error()));
+    if (expected) {
+        if (!chosen->result) Bad(fmt::format("{} returns nothing to check", Signature(*chosen)));
+        if (!Near(result, *expected)) return Fail(fmt::format("{}.{} => {}", m.cls->name, m.name, Show(*expected)), Show(result));
+        return kConsoleOk;
+    }
     if (!result.is_null()) out_ << fmt::format("{} {}.{} = {}\n", path, m.cls->name, m.name, Show(result));
+    return kConsoleOk;
 }
 
 namespace {
@@ -551,7 +664,7 @@ void Console::CmdSet(Words& w) {
     NamedField n = FieldNamed(w, false);
     const FieldInfo& f = n.field;
     Json value = ParseValue(w.RestOrEmpty(), "the VALUE");
-    if (f.readOnly || !f.set) Bad(fmt::format("{} is read-only", n.member));
+    if (f.readOnly) Bad(fmt::format("{} is read-only", n.member));
     values_.ClearError();
     if (!f.set(n.self, value, values_)) {
         std::string where = values_.ErrorPointer().empty() ? "" : " at " + values_.ErrorPointer();

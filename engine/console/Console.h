@@ -67,7 +67,7 @@ private:
     NamedField FieldNamed(Words& w, bool lineEnds);
     Json ParseValue(std::string_view text, std::string_view what);
 
-    void CmdCall(Words& w);
+    int CmdCall(Words& w);
     void CmdGet(Words& w);
     void CmdSet(Words& w);
     int CmdExpect(Words& w);

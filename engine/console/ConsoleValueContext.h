@@ -2,7 +2,7 @@
 // How the console reads and writes references: an object by path ("/Root/Child" or
 // "Scene:/Root/Child", inactive objects included), the component of the wanted class on it, or a
 // shared asset by its content path ("data/levels.json"). References read back the same way.
-#include "platform/Codec.h"
+#include "engine/reflect/Codecs.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,8 @@
 #include "platform/Class.h"
 
-#include <fmt/format.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <unordered_map>
 
 namespace nw {
@@ -54,58 +55,22 @@ std::vector<const FieldInfo*> ClassInfo::AllFields() const {
     return out;
 }
 
-bool MethodInfo::AcceptsArg(const Json& arg, ValueContext& ctx) const {
-    if (arity != 1) return false;
-    // Decoding into a scratch value with the fixed-argument binder tells whether it fits.
-    struct Probe : ValueContext {
-        ValueContext& outer;
-        explicit Probe(ValueContext& o) : outer(o) { checkOnly_ = true; }
-        bool ResolveRef(const Json& v, const ClassInfo& wanted, Object*& out) override {
-            return outer.ResolveRef(v, wanted, out);
-        }
-        Json EncodeRef(const Object* t) override { return outer.EncodeRef(t); }
-    } probe(ctx);
-    return static_cast<bool>(bindFixed(&arg, probe));
-}
-
-std::string ValueContext::Pointer() const {
-    std::string p;
-    for (const std::string& t : pointer_) {
-        p += '/';
-        for (char ch : t) {
-            if (ch == '~') p += "~0";
-            else if (ch == '/') p += "~1";
-            else p += ch;
-        }
+bool MethodInfo::invokeRaw(void* self, const void* first) const {
+    if (args.empty()) return false;
+    // Arguments are taken by value or const reference, so the defaults are passed as they are.
+    std::vector<void*> ptrs(args.size());
+    ptrs[0] = const_cast<void*>(first);
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (!args[i].byDefault) return false;
+        ptrs[i] = args[i].byDefault->get();
     }
-    return p;
+    invoke(self, ptrs.data(), nullptr);
+    return true;
 }
 
-bool ValueContext::Fail(const std::string& expected, const Json& found, const std::string& why) {
-    if (failed_) return false;  // keep the first, innermost failure
-    failed_ = true;
-    errorPointer_ = Pointer();
-    error_ = why.empty() ? fmt::format("expected {}, found {}", expected, DescribeJson(found))
-                         : fmt::format("{}: expected {}, found {}", why, expected, DescribeJson(found));
-    return false;
-}
-
-std::string DescribeJson(const Json& j) {
-    auto brief = [](std::string s) {
-        if (s.size() > 60) s = s.substr(0, 57) + "...";
-        return s;
-    };
-    switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return fmt::format("bool {}", j.get<bool>());
-        case Json::value_t::string: return brief(fmt::format("string {}", j.dump()));
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned:
-        case Json::value_t::number_float: return fmt::format("number {}", j.dump());
-        case Json::value_t::array: return brief(fmt::format("an array of {} {}", j.size(), j.dump()));
-        case Json::value_t::object: return brief(fmt::format("an object {}", j.dump()));
-        default: return "a value";
-    }
+void BindFailure(const std::string& what) {
+    std::fprintf(stderr, "bind table: %s\n", what.c_str());
+    std::abort();
 }
 
 }  // namespace nw

@@ -1,5 +1,6 @@
 #include "platform/EventList.h"
 
+#include "engine/reflect/Codecs.h"
 #include "platform/Asset.h"
 #include "platform/Component.h"
 #include "platform/Log.h"
@@ -17,7 +18,7 @@ void InvokeEventCall(const EventCall& call, const void* dynamic) {
     if (!target) return;  // a destroyed target is skipped
     void* self = call.method->owner->cast(target);
     if (call.fixed) call.fixed(self);
-    else if (call.method->arity == 1 && dynamic) call.method->invokeRaw(self, dynamic);
+    else if (call.method->arity >= 1 && dynamic) call.method->invokeRaw(self, dynamic);
 }
 
 namespace detail {
@@ -54,16 +55,24 @@ bool DecodeEventCalls(const Json& j, std::vector<EventCall>& out, std::type_inde
         const Json* arg = c.contains("arg") ? &c["arg"] : nullptr;
         const MethodInfo* chosen = nullptr;
         auto methods = cls->FindMethods(opName);
+        const CallArgs given = arg ? CallArgs{{*arg}, {}} : CallArgs{};
         for (const MethodInfo* m : methods) {
-            if (arg ? (m->arity == 1 && m->AcceptsArg(*arg, ctx)) : m->arity == 0) {
+            if (AcceptsArgs(*m, given, ctx)) {
                 chosen = m;
                 break;
             }
         }
-        // Without a fixed argument, an operation taking the list's own argument type receives it.
+        // Without a fixed argument, an operation taking the list's own argument type (first, the
+        // rest with defaults) receives it.
+        auto takesOwnArg = [&](const MethodInfo& m) {
+            if (m.arity < 1 || m.argType != argType) return false;
+            for (size_t k = 1; k < m.args.size(); ++k)
+                if (!m.args[k].byDefault) return false;
+            return true;
+        };
         if (!chosen && !arg && argType != typeid(void))
             for (const MethodInfo* m : methods)
-                if (m->arity == 1 && m->argType == argType) {
+                if (takesOwnArg(*m)) {
                     chosen = m;
                     break;
                 }
@@ -77,7 +86,6 @@ bool DecodeEventCalls(const Json& j, std::vector<EventCall>& out, std::type_inde
         EventCall call;
         call.cls = cls;
         call.method = chosen;
-        call.source = c;
         Object* target = nullptr;
         {
             ScopedPointer k(ctx, "target");
@@ -85,7 +93,15 @@ bool DecodeEventCalls(const Json& j, std::vector<EventCall>& out, std::type_inde
         }
         if (!ctx.CheckOnly()) {
             call.target = Ref<Component>(static_cast<Component*>(target));
-            if (arg || chosen->arity == 0) call.fixed = chosen->bindFixed(arg, ctx);
+            if (arg || !takesOwnArg(*chosen) || argType == typeid(void)) {
+                // Decoded once; the call and the console's read-back share the values.
+                auto values = std::make_shared<std::vector<Value>>();
+                if (!DecodeArgs(*chosen, given, ctx, *values)) return false;
+                auto ptrs = std::make_shared<std::vector<void*>>();
+                for (Value& v : *values) ptrs->push_back(v.get());
+                call.fixed = [method = chosen, values, ptrs](void* self) { method->invoke(self, ptrs->data(), nullptr); };
+                if (arg) call.arg = std::shared_ptr<const Value>(values, &values->front());
+            }
         }
         calls.push_back(std::move(call));
     }
@@ -96,14 +112,13 @@ bool DecodeEventCalls(const Json& j, std::vector<EventCall>& out, std::type_inde
 Json EncodeEventCalls(const std::vector<EventCall>& calls, ValueContext& ctx) {
     Json j = Json::array();
     for (const EventCall& c : calls) {
-        Json call = c.source;
-        call["target"] = ctx.EncodeRef(c.target.Get() ? c.target->sceneObject() : nullptr);
+        Json call = {{"target", ctx.EncodeRef(c.target.Get() ? c.target->sceneObject() : nullptr)},
+                     {"call", c.cls->name + "." + c.method->name}};
+        if (c.arg) call["arg"] = EncodeValue(*c.arg->type(), c.arg->get(), ctx);
         j.push_back(std::move(call));
     }
     return j;
 }
-
-Json EventCallsSchema() { return {{"$ref", "#/$defs/eventList"}}; }
 
 }  // namespace detail
 }  // namespace nw

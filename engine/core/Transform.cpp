@@ -2,7 +2,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneAccess.h"
-#include "platform/MathCodecs.h"
 
 #include <algorithm>
 

@@ -18,9 +18,15 @@ void Counter::Bind(ClassBuilder<Counter>& b) {
         .Method<int>("Add", &Counter::Add)
         .Method<std::string>("Add", &Counter::Add)
         .Method("Reset", &Counter::Reset)
+        .Method("AddSeveral", &Counter::AddSeveral, {"amount", nw::Arg("times", 1)})
         .Property("GoalReached", &Counter::GoalReached);
 }
 NW_REGISTER(Counter)
+
+int Counter::AddSeveral(int amount, int times) {
+    Add(amount * times);
+    return count;
+}
 
 void Counter::Add(int amount) {
     int before = count;

@@ -23,6 +23,9 @@ public:
     void Add(int amount);
     void Add(std::string amount);  // "+3" or "-2": an overload so the console shows the choice
     void Reset();
+    // Adds amount `times` times over and returns the new count: an operation of several arguments,
+    // one with a default, and a result the console can check.
+    int AddSeveral(int amount, int times);
     bool GoalReached() const { return goal > 0 && count >= goal; }
 
 private:

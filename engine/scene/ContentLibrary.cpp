@@ -139,7 +139,7 @@ bool ApplyFields(const ClassInfo& cls, void* selfBase, Object* self, const Json&
         const FieldInfo* f = cls.FindField(it.key());
         std::string p = Ptr(pointer, it.key());
         if (!f) return Fail(error, file, p, fmt::format("unknown field \"{}\" of {}", it.key(), cls.name));
-        if (f->readOnly || !f->set) return Fail(error, file, p, fmt::format("field \"{}\" of {} is read-only", it.key(), cls.name));
+        if (f->readOnly) return Fail(error, file, p, fmt::format("field \"{}\" of {} is read-only", it.key(), cls.name));
         void* target = self ? f->owner->cast(self) : nullptr;
         (void)selfBase;
         ctx.ClearError();
@@ -241,7 +241,9 @@ bool ContentLibrary::CheckFile(const std::string& file, LoadError* error, std::v
         if (j.contains("fields") && !ApplyFields(*cls, nullptr, nullptr, j["fields"], ctx, file, "/fields", error)) return false;
     } else {
         // A scene or a template: {"objects": [...]}; a template has exactly one root.
-        doc->kind = j.value("template", false) ? DocKind::Template : DocKind::Scene;
+        // Read without value(): a "template" that is not a bool is reported below, not thrown.
+        const bool isTemplate = j.contains("template") && j["template"].is_boolean() && j["template"].get<bool>();
+        doc->kind = isTemplate ? DocKind::Template : DocKind::Scene;
         for (auto it = j.begin(); it != j.end(); ++it)
             if (it.key() != "objects" && it.key() != "template")
                 return Fail(error, file, Ptr("", it.key()), "unknown key \"" + it.key() + "\" (expected objects, template)");
@@ -316,7 +318,7 @@ bool ContentLibrary::CheckFile(const std::string& file, LoadError* error, std::v
             for (const char* key : {"position", "rotation", "scale"}) {
                 if (!o.contains(key)) continue;
                 ctx.ClearError();
-                if (!Codec<Vector3>::Decode(o[key], v, ctx))
+                if (!DecodeValue(TypeOf<Vector3>(), o[key], &v, ctx))
                     return Fail(error, file, Ptr(p, key), ctx.Error());
             }
             if (o.contains("components")) {
@@ -545,7 +547,7 @@ SceneObject* ContentLibrary::Clone(const SceneObject& source, Scene& scene, Tran
             const Component& from = *o.components()[i];
             Component* to = copy.components()[i].get();
             for (const FieldInfo* f : from.GetClass().AllFields()) {
-                if (f->readOnly || !f->set || f->owner->name == "Transform" || f->name == "enabled") continue;
+                if (f->readOnly || f->owner->name == "Transform" || f->name == "enabled") continue;
                 Json value = f->get(f->owner->cast(const_cast<Component*>(&from)), ctx);
                 f->set(f->owner->cast(to), value, ctx);
             }

@@ -6,7 +6,7 @@
 // thread. Build then makes the objects on the main thread and cannot meet bad data, so a load
 // either succeeds whole or changes nothing.
 #include "platform/Asset.h"
-#include "platform/Codec.h"
+#include "engine/reflect/Codecs.h"
 
 #include <filesystem>
 #include <map>

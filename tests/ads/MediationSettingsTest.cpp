@@ -49,23 +49,30 @@ TEST_F(MediationSettingsTable, ComeFromTheFileAndDefaultsHold) {
     EXPECT_EQ(MediationSettings::bannerSize, nw::ads::AdSize::SmartBanner());
 }
 
-// A bad entry names itself and leaves every entry as it was.
+// The file is read through the bind table: a bad entry names itself and leaves every entry as it
+// was, and only the file's entries can be set (the consent flag is the player's).
 TEST(MediationSettingsFile, BadEntriesChangeNothing) {
     struct Case {
         const char* json;
         const char* error;
     } cases[] = {
         {R"({"Interstial_ad1": "x", "testMode": "yes"})", "/MediationSettings/testMode: expected a bool, found string \"yes\""},
-        {R"({"Interstial_ad1": 5})", "/MediationSettings/Interstial_ad1: expected text, found number 5"},
-        {R"({"Interstial_ad1": "x", "Interstitial_ad1": "y"})", "/MediationSettings/Interstitial_ad1: unknown setting"},
-        {R"(["x"])", "/MediationSettings: expected an object, found an array of 1 [\"x\"]"},
+        {R"({"Interstial_ad1": 5})", "/MediationSettings/Interstial_ad1: expected a string, found number 5"},
+        {R"({"Interstial_ad1": "x", "Interstitial_ad1": "y"})",
+         "/MediationSettings/Interstitial_ad1: unknown setting: expected a setting of MediationSettings, found string "
+         "\"Interstitial_ad1\""},
+        {R"({"Interstial_ad1": "x", "userConsent": true})",
+         "/MediationSettings/userConsent: unknown setting: expected a setting of MediationSettings, found string "
+         "\"userConsent\""},
+        {R"(["x"])", "/MediationSettings: expected an object of MediationSettings settings, found an array of 1 [\"x\"]"},
     };
     const std::string before = MediationSettings::Interstial_ad1;
     const bool mode = MediationSettings::testMode;
     for (const Case& c : cases) {
-        std::string error;
-        EXPECT_FALSE(MediationSettings::Apply(Json::parse(c.json), &error)) << c.json;
-        EXPECT_EQ(error, c.error);
+        nw::PlainValueContext ctx;
+        nw::ScopedPointer at(ctx, "MediationSettings");
+        EXPECT_FALSE(nw::SetStaticFields(nw::ClassOf<MediationSettings>(), Json::parse(c.json), ctx)) << c.json;
+        EXPECT_EQ(ctx.ErrorPointer() + ": " + ctx.Error(), c.error);
         EXPECT_EQ(MediationSettings::Interstial_ad1, before);
         EXPECT_EQ(MediationSettings::testMode, mode);
     }

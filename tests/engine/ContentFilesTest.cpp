@@ -4,7 +4,7 @@
 
 #include "engine/core/LogSink.h"
 #include "engine/scene/ContentFiles.h"
-#include "platform/AdSettings.h"
+#include "engine/ads/AdSettingsFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #include "engine/kits/fps/SavedGame.h"
 
+#include "engine/reflect/Codecs.h"
+
 #include "platform/Objects.h"
 #include "platform/SceneObject.h"
 

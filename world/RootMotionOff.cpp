@@ -1,0 +1,3 @@
+#include "world/RootMotionOff.h"
+
+NW_REGISTER(RootMotionOff)
