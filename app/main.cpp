@@ -1,12 +1,14 @@
 // The nightward executable. There is no window yet, so every run is headless: the console reads
 // commands from a script (or standard input) and the exit status tells how the run went.
 #include "engine/ads/AdNetworks.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/console/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LogSink.h"
 #include "engine/kits/fps/SavedGame.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
+#include "platform/Log.h"
 
 #include <CLI/CLI.hpp>
 
@@ -42,6 +44,19 @@ struct Options {
     std::optional<std::string> prefs;
     std::vector<std::string> ads;  // "NETWORK SETTING VALUE", as the console's ads command takes
 };
+
+// The window's sound. Without a sound device the game says so once and runs silent; the headless
+// console never opens one.
+std::unique_ptr<nw::AudioMixer> StartSound(nw::Engine& engine) {
+    std::string error;
+    std::unique_ptr<nw::AudioMixer> mixer = nw::AudioMixer::OpenDevice(&error);
+    if (!mixer) {
+        nw::Log::Warning("no sound: {}; the game runs silent", error);
+        return nullptr;
+    }
+    engine.AddService(mixer.get());
+    return mixer;
+}
 
 int Fail(const std::string& message) {
     std::cerr << "nightward: " << message << '\n';
@@ -107,6 +122,8 @@ int main(int argc, char** argv) {
     engine.SetPrefs(prefs.get());
     // Simulated ad networks with test ads (settings from the content's ads.json).
     nw::ads::AdNetworks adNetworks(engine);
+    std::unique_ptr<nw::AudioMixer> sound;
+    if (!o.headless) sound = StartSound(engine);
 
     // Ad network settings from the command line, applied before the first scene asks for an ad.
     for (const std::string& setting : o.ads)

@@ -4,7 +4,9 @@
 // The game reaches the kit through this header only; the kit never includes game code, so the
 // game plugs its own behaviour in through the menu's exit action and the saveable-object base.
 #include "platform/Component.h"
+#include "platform/Audio.h"
 #include "platform/EventList.h"
+#include "platform/UI.h"
 #include "platform/Vector.h"
 
 #include <functional>
@@ -17,7 +19,10 @@ namespace nw::fps {
 inline constexpr const char* kPlayerName = "_FPSPlayer";
 inline constexpr const char* kPlayerTag = "Player";
 
-// Moving and looking. The flags say whether input reaches the body and the view.
+// Moving and looking. The flags say whether input reaches the body and the view. Each frame it
+// reads the player's input (keys, gamepad, the touch rig), turns the body and the camera below it
+// and walks its capsule through the level: sliding along walls and closed doors, climbing steps up
+// to stepOffset and falling while its rigid body (if any) uses gravity.
 class FPSPlayer : public Component {
     NW_COMPONENT(FPSPlayer, Component)
 public:
@@ -29,23 +34,44 @@ public:
     float sensitivityY = 2.0f;
     bool smoothLook = false;
     float moveSpeed = 4.0f;
-    float pitch = 0;  // degrees, view up/down, kept within +-85
+    float pitch = 0;  // degrees, view up/down (down positive), kept within +-85
+    float gravity = 20.0f;     // metres per second squared
+    float stepOffset = 0.3f;   // highest step walked onto
+    float slopeLimit = 45.0f;  // degrees; steeper is a wall
+    float verticalSpeed = 0;   // metres per second, up positive
+    Ref<AudioClip> footstepClip;   // played by the audio source on the player, if any
+    float footstepDistance = 1.6f;  // metres walked on the ground between footsteps
 
     void SetSensitivity(float x, float y);
     void SetSensitivity(float both) { SetSensitivity(both, both); }
     void SetSmoothing(bool on) { smoothLook = on; }
-    // Moves by a world offset; nothing while moving is stopped.
+    // Walks by a world offset, colliding on the way; nothing while moving is stopped.
     void Move(Vector3 delta);
     // Turns by look input (scaled by the sensitivity); nothing while looking is stopped.
     void Look(Vector2 input);
     // Puts the player at a place regardless of the flags (level starts, portals).
     void Teleport(Vector3 position);
+    bool isGrounded() const { return grounded_; }
+
+    void Update() override;
 
 private:
+    // Moves through the colliders; false when nothing moved.
+    void Walk(Vector3 motion);
+    void AimCamera();
     Vector2 smoothed_{};
+    bool grounded_ = false;
+    bool placed_ = false;
+    float sinceFootstep_ = 0;
+    Vector3 lastPosition_{};  // where the last walk left it; anything else moved it since
 };
 
-// Prompts, cursor and the object in the player's hands. Lives on the player object.
+class Interactable;
+
+// Prompts, cursor and the object in the player's hands. Lives on the player object. Each frame
+// it casts from the player's camera: the nearest interactable within reach becomes the target and
+// its prompt goes to the prompt label; E (or the gamepad's A) uses it. Escape (or Start) presses
+// the pause control, or the resume control while the kit's menu is open.
 class InteractionManager : public Component {
     NW_COMPONENT(InteractionManager, Component)
 public:
@@ -56,6 +82,10 @@ public:
     bool cursorVisible = false;
     bool cursorLocked = true;
     Ref<SceneObject> heldObject;
+    float interactDistance = 2.5f;
+    Ref<Text> promptLabel;     // where the prompt is written; optional
+    Ref<Button> pauseButton;   // what the menu keys press; optional
+    Ref<Button> resumeButton;
 
     // Hides the reticle and label, shows and frees the cursor, stops looking and moving.
     void DisablePlayer();
@@ -69,8 +99,42 @@ public:
     // Empties the hands: the held object is destroyed.
     void DestroyHeldObject();
 
+    // What the player looks at within reach, as of the last cast; null when nothing.
+    Interactable* target() const;
+    // The target's prompt while the label shows; empty otherwise.
+    std::string prompt() const;
+    // Casts from the camera now and returns the target (also kept for target()).
+    Interactable* FindTarget();
+    // Uses the target; false when there is none or the player is disabled.
+    bool Interact();
+
+    void Update() override;
+
 private:
     bool playerEnabled_ = true;
+    Ref<Component> target_;
+};
+
+// Something the player can use: looking at one of its colliders (or a child's) within reach
+// shows its prompt, and using it fires onInteract. With onInteractAgain set, uses alternate
+// between the two (a door that opens and closes).
+class Interactable : public Component {
+    NW_COMPONENT(Interactable, Component)
+public:
+    static void Bind(ClassBuilder<Interactable>& b);
+
+    std::string prompt = "Use";
+    std::string promptAgain;  // shown before the alternate use; empty: the same prompt
+    bool interactable = true;
+    bool once = false;  // stops being interactable after one use
+    EventList<> onInteract;
+    EventList<> onInteractAgain;
+    int uses = 0;
+
+    // The prompt for the next use.
+    const std::string& currentPrompt() const;
+    // Fires the next use's event list; false when not interactable or switched off.
+    bool Interact();
 };
 
 // The items the player carries, by item name, in pick-up order.

@@ -1,5 +1,7 @@
 #include "world/Door.h"
 
+#include "platform/Physics.h"
+
 void Door::Bind(nw::ClassBuilder<Door>& b) {
     b.Field("isClosed", &Door::isClosed)
         .Property("animator", &Door::animator)
@@ -8,15 +10,24 @@ void Door::Bind(nw::ClassBuilder<Door>& b) {
 }
 NW_REGISTER(Door)
 
+// The door's own solid collider stands in for the leaf: it blocks the doorway while the door is
+// closed and lets the player through once it opens.
+void Door::BlockDoorway(bool closed) {
+    for (nw::Collider* c : sceneObject()->GetComponents<nw::Collider>())
+        if (!c->isTrigger) c->SetEnabled(closed);
+}
+
 void Door::Start() {
     animator_ = GetComponent<nw::Animator>();
     if (animator_) animator_->SetBool("isClosed", isClosed);
+    BlockDoorway(isClosed);
 }
 
 void Door::SetClosed(bool closed) {
     isClosed = closed;
     // Before its start the door has no animator yet; the start passes the flag on then.
     if (animator_) animator_->SetBool("isClosed", closed);
+    BlockDoorway(closed);
 }
 
 void Door::Open() { SetClosed(false); }

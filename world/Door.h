@@ -20,5 +20,6 @@ public:  // frame hooks
 
 private:
     void SetClosed(bool closed);
+    void BlockDoorway(bool closed);
     nw::Ref<nw::Animator> animator_;
 };

@@ -9,6 +9,7 @@ void OpenDoor::Bind(nw::ClassBuilder<OpenDoor>& b) {
     b.Field("smooth", &OpenDoor::smooth)
         .Field("DoorOpenAngle", &OpenDoor::DoorOpenAngle)
         .Field("open", &OpenDoor::open)
+        .Method("SetOpen", &OpenDoor::SetOpen)
         .Property("defaultRot", &OpenDoor::defaultRot)
         .Property("openRot", &OpenDoor::openRot);
 }

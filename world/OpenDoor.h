@@ -10,6 +10,8 @@ public:
 
     // The wanted state, set by the level's events.
     bool open = false;
+    // The same, for event lists (a use of the door, a trigger).
+    void SetOpen(bool value) { open = value; }
 
     nw::Vector3 defaultRot() const { return defaultRot_; }
     nw::Vector3 openRot() const { return openRot_; }

@@ -2,7 +2,7 @@
 
 namespace nw {
 
-void AudioClip::Bind(ClassBuilder<AudioClip>& b) { b.Field("length", &AudioClip::length); }
+void AudioClip::Bind(ClassBuilder<AudioClip>& b) { b.Field("length", &AudioClip::length).Field("recipe", &AudioClip::recipe).Field("file", &AudioClip::file); }
 NW_REGISTER(AudioClip)
 
 }  // namespace nw

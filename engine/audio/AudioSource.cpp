@@ -32,8 +32,8 @@ double AudioSource::PlayingFor() const { return (paused_ ? pausedAt_ : Now()) - 
 
 bool AudioSource::isPlaying() const {
     double now = Now();
-    for (double end : oneShotEnds_)
-        if (end > now) return true;
+    for (const OneShot& o : oneShots_)
+        if (o.end > now) return true;
     if (!playing_ || paused_) return false;
     const AudioClip* c = clip.Get();
     if (!c) return false;
@@ -54,12 +54,14 @@ void AudioSource::Play() {
     playing_ = true;
     paused_ = false;
     startedAt_ = Now();
+    ++playCount_;
 }
 
 void AudioSource::Stop() {
     playing_ = false;
     paused_ = false;
-    oneShotEnds_.clear();
+    oneShots_.clear();
+    ++stopCount_;
 }
 
 void AudioSource::Pause() {
@@ -74,11 +76,11 @@ void AudioSource::UnPause() {
     paused_ = false;
 }
 
-void AudioSource::PlayOneShot(AudioClip* oneShot, float /*volumeScale*/) {
+void AudioSource::PlayOneShot(AudioClip* oneShot, float volumeScale) {
     if (!oneShot || !isActiveAndEnabled()) return;
     double now = Now();
-    std::erase_if(oneShotEnds_, [now](double end) { return end <= now; });
-    oneShotEnds_.push_back(now + oneShot->length);
+    std::erase_if(oneShots_, [now](const OneShot& o) { return o.end <= now; });
+    oneShots_.push_back({oneShot, volumeScale, now + oneShot->length, ++oneShotSerial_});
 }
 
 void AudioSource::OnEnable() {

@@ -1,6 +1,7 @@
 #include "engine/console/Console.h"
 
 #include "engine/ads/AdsConsole.h"
+#include "engine/input/InputConsole.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LogSink.h"
 #include "engine/nav/Teleport.h"
@@ -420,6 +421,8 @@ int Console::Execute(std::string_view command, Words& w) {
         Help();
     } else if (ads::IsAdsCommand({std::string(command)})) {
         return CmdAds(std::string(command), w);
+    } else if (input::IsInputCommand({std::string(command)})) {
+        CmdInput(std::string(command), w);
     } else {
         Bad(fmt::format("unknown command \"{}\" (\"help\" lists the commands)", command));
     }
@@ -438,6 +441,14 @@ int Console::CmdAds(std::string command, Words& w) {
     if (!expectFailed) Bad(error);
     err_ << fmt::format("{}:{}: expectation failed: {}\n    {}\n", source_, lineNumber_, line_, error);
     return kConsoleExpectFailed;
+}
+
+// The player's input: key, look, stick, touch (engine/input/InputConsole.h).
+void Console::CmdInput(std::string command, Words& w) {
+    std::vector<std::string> words = {std::move(command)};
+    while (!w.Done()) words.push_back(w.Next("a word"));
+    std::string error;
+    if (!input::HandleInputCommand(words, &error)) Bad(error);
 }
 
 // --- objects and members -------------------------------------------------------------------------
@@ -818,7 +829,8 @@ void Console::Help() {
             "  expect-log TEXT | expect-analytics NAME | echo TEXT\n"
             "  move PATH X Y Z | expect-near PATH X Y Z R\n"
             "  prefs get NAME | prefs set NAME int|float|string VALUE | prefs delete-all | expect-pref NAME VALUE\n"
-            "  ads NETWORK ... | expect-ad NETWORK OP KIND COUNT (simulated ad networks)\n";
+            "  ads NETWORK ... | expect-ad NETWORK OP KIND COUNT (simulated ad networks)\n"
+            "  key NAME down|up|tap | look DX DY | stick left|right X Y | touch ID down|move|up X Y\n";
 }
 
 }  // namespace nw

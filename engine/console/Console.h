@@ -77,6 +77,7 @@ private:
     int CmdExpectPref(Words& w);
     int ExpectInLines(bool log, std::string_view wanted);
     int CmdAds(std::string command, Words& w);
+    void CmdInput(std::string command, Words& w);
 
     int Fail(const std::string& expected, const std::string& found);
     int SceneIndex(std::string_view nameOrIndex, std::string* error);

@@ -151,6 +151,11 @@ TEST_F(ConsoleTest, BadLinesSayWhereAndWhatAndReturnTwo) {
         {"prefs set x double 1", "expected int, float or string"},
         {"time-scale 1e39", "the time scale must be at most 3.4028235e+38"},
         {"get \"/Clicker Counter.count", "unterminated quotes"},
+        {"key w sideways", "key: expected down, up or tap, found \"sideways\""},
+        {"key", "usage: key NAME down|up|tap"},
+        {"look 1 x", "look: expected two numbers, found \"1\" \"x\""},
+        {"stick middle 0 0", "usage: stick left|right X Y"},
+        {"touch 1 press 0 0", "touch: expected down, move or up, found \"press\""},
     };
     for (const Case& c : cases) {
         err_.str("");

@@ -2,7 +2,9 @@
 // cut messages, the panel handing the player's controls over, and the projected code.
 #include "../engine/TestContent.h"
 
+#include "engine/console/Console.h"
 #include "engine/core/Engine.h"
+#include "platform/Input.h"
 #include "platform/Objects.h"
 #include "platform/Scenes.h"
 #include "levels/RirodCore.h"
@@ -12,12 +14,14 @@
 #include "platform/TextMesh.h"
 #include "world/KeyController.h"
 #include "world/KeyPad.h"
+#include "world/KeyPadRay.h"
 #include "world/KeyPadController.h"
 #include "world/ValidCodeProjector.h"
 
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -169,6 +173,59 @@ TEST(InputField, TheLimitCutsTheTextItIsGiven) {
     EXPECT_EQ(field->text(), "\xC3\xA9t\xC3\xA9");
     field->SetCharacterLimit(-2);
     EXPECT_EQ(field->characterLimit(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KeypadRay, AimingAtAKeypadHighlightsAndTheKeyEOpensItsCanvas) {
+    nw::test::TestContent content;
+    content.WriteSceneList({{"Level", "scenes/Level.json"}});
+    content.Write("scenes/Level.json", nw::test::SceneFile({
+        R"({"id": "n", "name": "CrosshairN", "active": false})", R"({"id": "h", "name": "CrosshairH"})",
+        R"({"id": "pad", "name": "KeypadModel", "tag": "KeyPad", "position": [0, 0, 5], "components": [
+            {"class": "BoxCollider"}, {"class": "Canvas", "enabled": false},
+            {"class": "CanvasInteract", "fields": {"keyPadCanvas": {"ref": "pad"}}}]})",
+        R"({"name": "Eye", "components": [{"class": "KeyPadRay", "fields": {"crosshairN": {"ref": "n"},
+            "crosshairH": {"ref": "h"}, "layerMaskInteract": -1}}]})"}));
+    nw::Engine engine(nw::EngineOptions{.contentDir = content.dir()});
+    nw::LoadError err;
+    ASSERT_TRUE(engine.content().LoadSceneList(&err)) << err.ToString();
+    ASSERT_TRUE(nw::SceneManagement::LoadScene(0));
+    nw::SceneObject* player = nw::fps::CreatePlayer();
+    player->transform().SetPosition({0, 0, -20});
+    std::ostringstream out, errors;
+    nw::Console console(engine, out, errors);
+    ASSERT_EQ(console.RunLine(R"(set /Eye KeyPadRay.FPSController "/_FPSPlayer")"), nw::kConsoleOk) << errors.str();
+    nw::SceneObject* eye = nw::Objects::Find("Eye");
+    nw::SceneObject* normal = nw::Objects::Find("CrosshairN", true);
+    nw::SceneObject* highlighted = nw::Objects::Find("CrosshairH", true);
+    auto* canvas = nw::Objects::Find("KeypadModel")->GetComponent<nw::Canvas>();
+    auto* interaction = player->GetComponent<nw::fps::InteractionManager>();
+
+    eye->transform().SetEulerAngles({0, 90, 0});  // looking away: nothing in the way
+    engine.Step();
+    EXPECT_TRUE(normal->activeSelf());
+    EXPECT_FALSE(highlighted->activeSelf());
+
+    eye->transform().SetEulerAngles({0, 0, 0});  // at the keypad, 5 units ahead
+    engine.Step();
+    EXPECT_FALSE(normal->activeSelf());
+    EXPECT_TRUE(highlighted->activeSelf());
+    EXPECT_FALSE(canvas->enabled());
+
+    nw::Input::Current().TapKey("e");
+    engine.Step();
+    EXPECT_TRUE(canvas->enabled());
+    EXPECT_FALSE(interaction->IsPlayerEnabled());
+    EXPECT_FALSE(nw::Input::Current().pointerLocked());
+    EXPECT_TRUE(nw::Input::Current().pointerVisible());
+
+    eye->GetComponent<KeyPadRay>()->DisableUI();
+    EXPECT_FALSE(canvas->enabled());
+    eye->GetComponent<KeyPadRay>()->EnablePlayer();
+    EXPECT_TRUE(interaction->IsPlayerEnabled());
 }
 
 }  // namespace

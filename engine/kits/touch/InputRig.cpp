@@ -1,3 +1,4 @@
+#include "platform/Input.h"
 #include "platform/Objects.h"
 #include "platform/TouchKit.h"
 #include "platform/Transform.h"
@@ -7,7 +8,9 @@ namespace nw::touch {
 void InputRig::Bind(ClassBuilder<InputRig>& b) {
     b.Field("moveAxis", &InputRig::moveAxis)
         .Field("lookDelta", &InputRig::lookDelta)
-        .Field("jumpPressed", &InputRig::jumpPressed);
+        .Field("jumpPressed", &InputRig::jumpPressed)
+        .Field("joystickArea", &InputRig::joystickArea)
+        .Field("joystickRadius", &InputRig::joystickRadius);
 }
 NW_REGISTER(InputRig)
 
@@ -15,6 +18,58 @@ SceneObject* InputRig::ControlsRoot() const {
     Transform* parent = transform().parent();
     Transform* grand = parent ? parent->parent() : nullptr;
     return grand ? grand->sceneObject() : nullptr;
+}
+
+void InputRig::Update() {
+    const InputState& in = Input::Current();
+    const Vector2 screen = in.screenSize();
+    if (clearLook_) lookDelta = {};  // the swipe ended last frame
+    clearLook_ = false;
+    bool stickSeen = false, lookSeen = false;
+    for (const Touch& t : in.touches()) {
+        if (t.phase == TouchPhase::Began) {
+            // A new finger takes whichever control it landed on, if that one is free.
+            const bool onStick = t.start.x < screen.x * joystickArea;
+            if (onStick && !stickHeld_) {
+                stickHeld_ = true;
+                stickFinger_ = t.id;
+            } else if (!onStick && !lookHeld_) {
+                lookHeld_ = true;
+                lookFinger_ = t.id;
+            }
+        }
+        const bool ended = t.phase == TouchPhase::Ended;
+        if (stickHeld_ && t.id == stickFinger_) {
+            stickSeen = true;
+            const float radius = Mathf::Max(1.0f, screen.y * joystickRadius);
+            const Vector2 pushed = t.position - t.start;
+            moveAxis = ended ? Vector2{} : Vector2::ClampMagnitude(Vector2{pushed.x, -pushed.y} / radius, 1.0f);
+            if (ended) stickHeld_ = false;
+        } else if (lookHeld_ && t.id == lookFinger_) {
+            lookSeen = true;
+            lookDelta = t.delta;
+            if (ended) {
+                lookHeld_ = false;
+                clearLook_ = true;
+            }
+        }
+    }
+    // A finger gone without an ending (the touches were cleared) lets go too.
+    if (stickHeld_ && !stickSeen) {
+        stickHeld_ = false;
+        moveAxis = {};
+    }
+    if (lookHeld_ && !lookSeen) {
+        lookHeld_ = false;
+        lookDelta = {};
+    }
+}
+
+void InputRig::OnDisable() {
+    // Hidden controls hold nothing down.
+    if (stickHeld_) moveAxis = {};
+    if (lookHeld_) lookDelta = {};
+    stickHeld_ = lookHeld_ = false;
 }
 
 InputRig* FindInputRig(bool includeInactive) { return Objects::FindObjectOfType<InputRig>(includeInactive); }

@@ -1,0 +1,18 @@
+#pragma once
+// Owns the engine's input state and drops its per-frame edges once the frame has seen them.
+#include "engine/core/Engine.h"
+#include "platform/Input.h"
+
+namespace nw {
+
+class InputService final : public FrameService {
+public:
+    // The current engine's input; null when no engine runs.
+    static InputService* Current();
+
+    void EndOfFrame() override { state.EndFrame(); }
+
+    InputState state;
+};
+
+}  // namespace nw
