@@ -70,37 +70,11 @@ void AdsPlugin::Awake() {
 }
 
 void AdsPlugin::OnDestroy() {
-    // The ads call back into the wrapper that hooked them; none may outlive it.
-    UnhookAll();
+    // The ads hold their handlers for this wrapper's lifetime only, so nothing needs unhooking here.
     if (_instance.Get() == this) {
         // The registered wrapper lives for the run; when it goes, so do the ad objects it owns.
         ReleaseAll();
         _instance.Reset();
-    }
-}
-
-void AdsPlugin::UnhookAll() {
-    for (auto& [unit, view] : _bannerPluginsDict) {
-        view->OnAdLoaded.Remove(this);
-        view->OnAdFailedToLoad.Remove(this);
-        view->OnAdOpening.Remove(this);
-        view->OnAdClosed.Remove(this);
-        view->OnAdLeavingApplication.Remove(this);
-    }
-    for (auto& [unit, ad] : _interstitialPluginsDict) {
-        ad->OnAdLoaded.Remove(this);
-        ad->OnAdFailedToLoad.Remove(this);
-        ad->OnAdOpening.Remove(this);
-        ad->OnAdClosed.Remove(this);
-        ad->OnAdLeavingApplication.Remove(this);
-    }
-    for (auto& [unit, ad] : _rewardedPluginsDict) {
-        ad->OnAdLoaded.Remove(this);
-        ad->OnAdFailedToLoad.Remove(this);
-        ad->OnAdOpening.Remove(this);
-        ad->OnAdFailedToShow.Remove(this);
-        ad->OnUserEarnedReward.Remove(this);
-        ad->OnAdClosed.Remove(this);
     }
 }
 
@@ -270,12 +244,12 @@ void AdsPlugin::destroyRewardedAd(const std::string& adUnitId) {
     auto ad = TakeOut(_rewardedPluginsDict, adUnitId);
     if (!ad) return;
     // Only unhooked: the SDK keeps its rewarded ad objects to itself.
-    ad->OnAdLoaded.Remove(this);
-    ad->OnAdFailedToLoad.Remove(this);
-    ad->OnAdOpening.Remove(this);
-    ad->OnAdFailedToShow.Remove(this);
-    ad->OnUserEarnedReward.Remove(this);
-    ad->OnAdClosed.Remove(this);
+    ad->OnAdLoaded.DisconnectAll(this);
+    ad->OnAdFailedToLoad.DisconnectAll(this);
+    ad->OnAdOpening.DisconnectAll(this);
+    ad->OnAdFailedToShow.DisconnectAll(this);
+    ad->OnUserEarnedReward.DisconnectAll(this);
+    ad->OnAdClosed.DisconnectAll(this);
 }
 
 std::shared_ptr<nw::ads::RewardedAd> AdsPlugin::CreateRewardedAd(const std::string& adUnitID) {

@@ -124,10 +124,10 @@ public:
     }
 
 private:
+    // The ad holds the handler for this wrapper only while it lives.
     template <typename A>
     void Hook(nw::ads::AdEvent<A>& event, void (AdsPlugin::*handler)(MobileAd&, const A&)) {
-        event.Add(this, [this, handler](MobileAd& sender, const A& args) { (this->*handler)(sender, args); });
+        event.Connect(this, [this, handler](MobileAd& sender, const A& args) { (this->*handler)(sender, args); });
     }
-    void UnhookAll();
     static void ReleaseAll();
 };

@@ -24,7 +24,8 @@ void CustomAdmanager::Awake() {
     MediationSettings::EnsureLoaded();
     if (!instance) instance = this;
     PelloraAdsHelper::LoadAllAds();
-    Advertisement().AddListener(this);
+    // Held for this driver's lifetime: a destroyed driver is never called back.
+    Advertisement().AddListener(this, *this);
     Advertisement().Initialize(MS::BuiltinAdsID, MS::testMode);
     AdMediation().Init(MS::MediationAppId,
                        {nw::ads::MediationAdUnit::RewardedVideo, nw::ads::MediationAdUnit::Interstitial,
@@ -35,11 +36,6 @@ void CustomAdmanager::Awake() {
     Invoke("LoadMediationIntestitial", 6);
     Invoke("LoadMediationRectangleBanner", 2);
     Invoke("ShowSmartBanner", 3);
-}
-
-void CustomAdmanager::OnDestroy() {
-    // The service holds listeners by address; a destroyed driver must not be called back.
-    Advertisement().RemoveListener(this);
 }
 
 void CustomAdmanager::ShowAvailable_ad() {

@@ -12,7 +12,6 @@ public:
     static inline nw::Ref<CustomAdmanager> instance;
 
     void Awake() override;
-    void OnDestroy() override;
 
     void ShowAvailable_ad();
     void ShowAvailableRewardAds();

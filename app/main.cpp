@@ -3,6 +3,7 @@
 #include "engine/ads/AdNetworks.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/console/Console.h"
+#include "engine/console/ConsoleTerminal.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LogSink.h"
 #include "engine/kits/fps/SavedGame.h"
@@ -16,6 +17,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -63,6 +65,9 @@ int Fail(const std::string& message) {
     return nw::kConsoleBadInput;
 }
 
+// The typed console's history, beside the default preference store.
+std::filesystem::path ConsoleHistoryPath() { return nw::DefaultPrefsPath().parent_path() / "console_history"; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,6 +102,9 @@ int main(int argc, char** argv) {
 
     std::ifstream scriptFile;
     if (!o.script.empty()) {
+        // A directory opens as a stream that reads nothing: it would pass for an empty script.
+        std::error_code ec;
+        if (std::filesystem::is_directory(o.script, ec)) return Fail("the script " + o.script + " is a directory");
         scriptFile.open(o.script);
         if (!scriptFile) return Fail("cannot open the script " + o.script);
     }
@@ -131,6 +139,8 @@ int main(int argc, char** argv) {
 
     int status = console.LoadScene(o.scene);
     if (status == nw::kConsoleOk)
-        status = o.script.empty() ? console.Run(std::cin, "<stdin>") : console.Run(scriptFile, o.script);
+        status = !o.script.empty() ? console.Run(scriptFile, o.script)
+                 : interactive     ? nw::RunConsoleTerminal(console, ConsoleHistoryPath())
+                                   : console.Run(std::cin, "<stdin>");
     return status;
 }

@@ -23,7 +23,7 @@ NW_REGISTER(RirodLevelUI)
 void RirodLevelUI::OnEnable() {
     if (nw::Button* button = GetComponent<nw::Button>()) {
         clickButton_ = button;
-        clickListener_ = button->onClick.AddListener([this] { OnLevelClicked(); });
+        clickListener_ = button->onClick.AddListener(this, [this] { OnLevelClicked(); });
     } else {
         nw::Log::Error("RirodLevelUI on \"{}\": no Button on the object", sceneObject()->Path());
     }

@@ -76,6 +76,16 @@ struct AnimatorParameter {
     static void Bind(ClassBuilder<AnimatorParameter>& b);
 };
 
+// A parameter of a running animator as the console reads it: bools and triggers read 1 (set) or
+// 0, ints and floats their number.
+struct AnimatorParameterValue {
+    NW_STRUCT(AnimatorParameterValue)
+    std::string name{};
+    std::string type{};  // "Bool", "Float", "Int" or "Trigger"
+    float value = 0;
+    static void Bind(ClassBuilder<AnimatorParameterValue>& b);
+};
+
 // The state machine shared by every animator that names it.
 class AnimatorController : public Asset {
     NW_ASSET(AnimatorController, Asset)
@@ -151,6 +161,8 @@ public:
     // at the end of the first pass, counting on past 1 (loops and held last frames).
     std::string currentStateName() const;
     float normalizedTime() const;
+    // Every parameter and its value now, in name order (read-only field `parameters`).
+    std::vector<AnimatorParameterValue> parameterValues() const;
     bool IsInState(const std::string& name) const { return currentStateName() == name; }
 
     void OnEnable() override;

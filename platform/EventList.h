@@ -4,6 +4,7 @@
 // does nothing. EventList<float> passes its own value to calls that have no fixed argument.
 #include "platform/Class.h"
 #include "platform/Ref.h"
+#include "platform/Signal.h"
 
 #include <functional>
 #include <memory>
@@ -35,7 +36,8 @@ class EventList {
 public:
     using Listener = std::function<void(Args...)>;
 
-    // Authored calls first, in order, then listeners in the order added.
+    // Authored calls first, in order, then listeners in the order added. Listeners added or
+    // removed while the list runs take effect from the next Invoke.
     void Invoke(Args... args) const {
         for (const EventCall& call : calls_) {
             if constexpr (sizeof...(Args) == 0) {
@@ -44,24 +46,20 @@ public:
                 InvokeWithArg(call, args...);
             }
         }
-        if (listeners_.empty()) return;
-        auto snapshot = listeners_;  // listeners may add or remove listeners while running
-        for (auto& l : snapshot) l.second(args...);
+        listeners_.Raise(args...);
     }
 
+    // A listener that runs while owner lives: skipped and dropped once the owner is destroyed.
     // Returns an id for RemoveListener.
-    int AddListener(Listener l) {
-        listeners_.emplace_back(++nextId_, std::move(l));
-        return nextId_;
-    }
-    void RemoveListener(int id) {
-        std::erase_if(listeners_, [id](const auto& p) { return p.first == id; });
-    }
-    void RemoveAllListeners() { listeners_.clear(); }
+    int AddListener(Ref<Object> owner, Listener l) { return listeners_.Connect(owner, std::move(l)); }
+    // A listener with no owner, for captures that outlive the list.
+    int AddListener(Listener l) { return listeners_.Connect(std::move(l)); }
+    void RemoveListener(int id) { listeners_.Disconnect(id); }
+    void RemoveAllListeners() { listeners_.DisconnectAll(); }
 
-    bool Empty() const { return calls_.empty() && listeners_.empty(); }
+    bool Empty() const { return calls_.empty() && listeners_.Empty(); }
     int CallCount() const { return static_cast<int>(calls_.size()); }
-    int ListenerCount() const { return static_cast<int>(listeners_.size()); }
+    int ListenerCount() const { return listeners_.Count(); }
     const std::vector<EventCall>& calls() const { return calls_; }
     std::vector<EventCall>& mutableCalls() { return calls_; }
 
@@ -71,8 +69,7 @@ private:
         InvokeEventCall(call, &a);
     }
     std::vector<EventCall> calls_;
-    std::vector<std::pair<int, Listener>> listeners_;
-    int nextId_ = 0;
+    Signal<Args...> listeners_;
 };
 
 // Event lists are described for the engine's codecs: their authored calls and the type of the

@@ -2,6 +2,8 @@
 // The mobile-ads SDK as the game sees it: banner views, interstitials and rewarded ads, each made
 // for one ad unit, loaded with a request and answering through events on the main thread.
 // The embedded engine serves simulated test ads; a phone build plugs the real SDK in behind this.
+#include "platform/Signal.h"
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -81,25 +83,11 @@ struct Reward {
 
 class MobileAd;
 
-// An SDK event. Handlers are hooked per owner, so an owner unhooks all of its handlers at once.
+// An SDK event, raised with the ad that sent it. A handler connects with its owner and is never
+// called once the owner is gone; the SDK raises on the main thread, and a handler may unhook or
+// release the ad while the event runs.
 template <typename Args>
-class AdEvent {
-public:
-    using Handler = std::function<void(MobileAd& sender, const Args&)>;
-    void Add(const void* owner, Handler h) { handlers_.emplace_back(owner, std::move(h)); }
-    void Remove(const void* owner) {
-        std::erase_if(handlers_, [owner](const auto& p) { return p.first == owner; });
-    }
-    size_t Count() const { return handlers_.size(); }
-    // SDK side. A handler may unhook or release the ad while the event runs.
-    void Raise(MobileAd& sender, const Args& args) const {
-        auto snapshot = handlers_;
-        for (auto& [owner, h] : snapshot) h(sender, args);
-    }
-
-private:
-    std::vector<std::pair<const void*, Handler>> handlers_;
-};
+using AdEvent = Signal<MobileAd&, const Args&>;
 
 // Every ad object belongs to one ad unit.
 class MobileAd {

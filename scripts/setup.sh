@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev sqlite3
   librecast-dev
+  libedit-dev
   libsdl2-dev libopenal-dev
 )
 

@@ -51,8 +51,6 @@ public:
 
 class NullAdService final : public AdService {
 public:
-    void AddListener(AdServiceListener*) override {}
-    void RemoveListener(AdServiceListener*) override {}
     void Initialize(const std::string&, bool) override {}
     bool IsReady() const override { return false; }
     bool IsReady(const std::string&) const override { return false; }

@@ -6,21 +6,6 @@ namespace nw::ads {
 
 SimAdService::SimAdService(uint64_t seed) : SimulatedNetwork("service", seed) {}
 
-void SimAdService::AddListener(AdServiceListener* listener) {
-    if (listener && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end())
-        listeners_.push_back(listener);
-}
-
-void SimAdService::RemoveListener(AdServiceListener* listener) { std::erase(listeners_, listener); }
-
-template <typename F>
-void SimAdService::Tell(F&& call) {
-    // A listener may remove itself (or another) while being told.
-    auto snapshot = listeners_;
-    for (AdServiceListener* l : snapshot)
-        if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end()) call(*l);
-}
-
 bool SimAdService::Known(const std::string& placementId) const {
     return std::find(placements.begin(), placements.end(), placementId) != placements.end();
 }
@@ -39,14 +24,14 @@ void SimAdService::StartLoad(const std::string& placementId) {
         if (!testMode_) {
             const std::string message = "The simulated ad service serves test ads only";
             core_->Record("failed", "placement", placementId, message);
-            Tell([&](AdServiceListener& l) { l.OnAdsDidError(message); });
+            OnAdsDidError.Raise(message);
         } else if (core_->RollFill()) {
             ready_[placementId] = true;
             core_->Record("loaded", "placement", placementId);
-            Tell([&](AdServiceListener& l) { l.OnAdsReady(placementId); });
+            OnAdsReady.Raise(placementId);
         } else {
             core_->Record("failed", "placement", placementId, core_->settings.failureMessage);
-            Tell([&](AdServiceListener& l) { l.OnAdsDidError(core_->settings.failureMessage); });
+            OnAdsDidError.Raise(core_->settings.failureMessage);
         }
     });
 }
@@ -62,19 +47,15 @@ void SimAdService::Show(const std::string& placementId) {
     core_->Record("show", "placement", placementId);
     if (!IsReady(placementId)) {
         core_->Record("not-ready", "placement", placementId);
-        core_->Later(1, this, [this, placementId] {
-            Tell([&](AdServiceListener& l) { l.OnAdsDidFinish(placementId, ShowResult::Failed); });
-        });
+        core_->Later(1, this, [this, placementId] { OnAdsDidFinish.Raise(placementId, ShowResult::Failed); });
         return;
     }
     ready_[placementId] = false;
     core_->Record("shown", "placement", placementId);
-    core_->Later(1, this, [this, placementId] {
-        Tell([&](AdServiceListener& l) { l.OnAdsDidStart(placementId); });
-    });
+    core_->Later(1, this, [this, placementId] { OnAdsDidStart.Raise(placementId); });
     core_->Later(std::max(2, core_->settings.showFrames), this, [this, placementId] {
         core_->Record("close", "placement", placementId);
-        Tell([&](AdServiceListener& l) { l.OnAdsDidFinish(placementId, ShowResult::Finished); });
+        OnAdsDidFinish.Raise(placementId, ShowResult::Finished);
         StartLoad(placementId);
     });
 }
@@ -84,7 +65,7 @@ void SimAdService::ShowBanner(const std::string& placementId) {
     if (!initialized_ || !Known(placementId)) {
         const std::string message = initialized_ ? "No placement named " + placementId : "Not initialised";
         core_->Record("failed", "banner", placementId, message);
-        core_->Later(1, this, [this, message] { Tell([&](AdServiceListener& l) { l.OnAdsDidError(message); }); });
+        core_->Later(1, this, [this, message] { OnAdsDidError.Raise(message); });
         return;
     }
     if (bannerPlacement_ != placementId) {
@@ -105,7 +86,7 @@ void SimAdService::ShowBanner(const std::string& placementId) {
             const std::string message = testMode_ ? core_->settings.failureMessage
                                                   : "The simulated ad service serves test ads only";
             core_->Record("failed", "banner", placementId, message);
-            Tell([&](AdServiceListener& l) { l.OnAdsDidError(message); });
+            OnAdsDidError.Raise(message);
             return;
         }
         bannerLoaded_ = true;

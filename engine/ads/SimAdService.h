@@ -16,8 +16,6 @@ public:
     // The dashboard's placements; the first one is the default placement.
     std::vector<std::string> placements;
 
-    void AddListener(AdServiceListener* listener) override;
-    void RemoveListener(AdServiceListener* listener) override;
     void Initialize(const std::string& gameId, bool testMode) override;
     bool IsReady() const override;
     bool IsReady(const std::string& placementId) const override;
@@ -27,15 +25,13 @@ public:
 
     bool initialized() const { return initialized_; }
     bool testMode() const { return testMode_; }
-    size_t listenerCount() const { return listeners_.size(); }
+    size_t listenerCount() const { return static_cast<size_t>(ListenerCount()); }
     bool bannerOnScreen() const { return bannerVisible_ && bannerLoaded_; }
 
 private:
     bool Known(const std::string& placementId) const;
     void StartLoad(const std::string& placementId);
-    template <typename F> void Tell(F&& call);
 
-    std::vector<AdServiceListener*> listeners_;
     std::map<std::string, bool> ready_;
     bool initialized_ = false;
     bool testMode_ = false;

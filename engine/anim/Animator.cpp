@@ -56,9 +56,18 @@ void Animator::Bind(ClassBuilder<Animator>& b) {
         .Field("keepAnimatorStateOnDisable", &Animator::keepAnimatorStateOnDisable)
         .Property("currentStateName", &Animator::currentStateName)
         .Property("normalizedTime", &Animator::normalizedTime)
+        .Property("parameters", &Animator::parameterValues)
         .Method<std::string>("Play", &Animator::Play)
         .Method<std::string>("SetTrigger", &Animator::SetTrigger)
-        .Method<std::string>("ResetTrigger", &Animator::ResetTrigger);
+        .Method<std::string>("ResetTrigger", &Animator::ResetTrigger)
+        // Parameters by name, so a script can drive and read them.
+        .Method("SetBool", &Animator::SetBool, {"name", "value"})
+        .Method("SetFloat", &Animator::SetFloat, {"name", "value"})
+        .Method("SetInteger", &Animator::SetInteger, {"name", "value"})
+        .Method("GetBool", &Animator::GetBool, {"name"})
+        .Method("GetFloat", &Animator::GetFloat, {"name"})
+        .Method("GetInteger", &Animator::GetInteger, {"name"})
+        .Method("GetTrigger", &Animator::GetTrigger, {"name"});
 }
 NW_REGISTER(Animator)
 
@@ -206,6 +215,27 @@ bool Animator::GetTrigger(const std::string& name) const { return GetBool(name);
 std::string Animator::currentStateName() const {
     const_cast<Animator*>(this)->EnsureStarted();
     return state_ ? state_->name : std::string();
+}
+
+void AnimatorParameterValue::Bind(ClassBuilder<AnimatorParameterValue>& b) {
+    b.Field("name", &AnimatorParameterValue::name)
+        .Field("type", &AnimatorParameterValue::type)
+        .Field("value", &AnimatorParameterValue::value);
+}
+NW_REGISTER(AnimatorParameterValue)
+
+std::vector<AnimatorParameterValue> Animator::parameterValues() const {
+    const_cast<Animator*>(this)->EnsureStarted();
+    std::vector<AnimatorParameterValue> out;
+    for (const auto& [name, p] : params_) {
+        switch (p.kind) {
+            case Param::Kind::Bool: out.push_back({name, "Bool", p.b ? 1.0f : 0.0f}); break;
+            case Param::Kind::Trigger: out.push_back({name, "Trigger", p.b ? 1.0f : 0.0f}); break;
+            case Param::Kind::Int: out.push_back({name, "Int", static_cast<float>(p.i)}); break;
+            case Param::Kind::Float: out.push_back({name, "Float", p.f}); break;
+        }
+    }
+    return out;
 }
 
 float Animator::normalizedTime() const {

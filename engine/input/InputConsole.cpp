@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <limits>
 #include <cstdlib>
 
 namespace nw::input {
@@ -15,7 +16,9 @@ bool ParseNumber(const std::string& text, float* out) {
     if (text.empty()) return false;
     char* end = nullptr;
     const double v = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(v)) return false;
+    // Past a float's range the conversion below is undefined, not infinity.
+    if (end != text.c_str() + text.size() || !std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
+        return false;
     *out = static_cast<float>(v);
     return true;
 }

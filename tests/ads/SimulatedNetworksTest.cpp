@@ -20,8 +20,8 @@ std::string Fills(uint64_t seed) {
     std::string answered;
     int events = 0;
     for (auto& ad : ads) {
-        ad->OnAdLoaded.Add(&events, [&](nw::ads::MobileAd&, const nw::ads::AdEventArgs&) { ++events; });
-        ad->OnAdFailedToLoad.Add(&events, [&](nw::ads::MobileAd&, const nw::ads::AdErrorEventArgs&) { ++events; });
+        ad->OnAdLoaded.Connect([&](nw::ads::MobileAd&, const nw::ads::AdEventArgs&) { ++events; });
+        ad->OnAdFailedToLoad.Connect([&](nw::ads::MobileAd&, const nw::ads::AdErrorEventArgs&) { ++events; });
     }
     engine.Step(29);
     EXPECT_EQ(events, 0) << "answers come after the configured delay";

@@ -157,12 +157,14 @@ TEST_F(RirodLevelManagerTest, LoadNextLevelAtTheGroupEndsReturnsToTheMenu) {
 
 TEST_F(RirodLevelManagerTest, RestartReloadsTheSameLevel) {
     Play(4);
+    // By id: the new manager may be allocated where the old one was.
+    const nw::ObjectId before = manager->Id();
     manager->RestartLevel();
     EXPECT_TRUE(Has(analytics, "Level 5 Restarted"));
     engine->Step(3);
     auto* again = nw::Objects::FindObjectOfType<RirodLevelManager>();
     ASSERT_NE(again, nullptr);
-    EXPECT_NE(again, manager);
+    EXPECT_NE(again->Id(), before);
     EXPECT_EQ(again->currentLevel->sceneObject()->name(), "Level4");
 }
 

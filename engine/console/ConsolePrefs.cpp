@@ -1,0 +1,117 @@
+// The preference commands: read and write the store the game uses.
+#include "engine/console/Console.h"
+#include "engine/console/ConsoleArgs.h"
+#include "engine/console/ConsoleValues.h"
+#include "platform/PreferenceStore.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace nw {
+
+namespace {
+
+const char* KindName(PrefKind k) {
+    switch (k) {
+        case PrefKind::Int: return "int";
+        case PrefKind::Float: return "float";
+        case PrefKind::String: return "string";
+    }
+    return "?";
+}
+
+std::optional<PrefKind> KindNamed(std::string_view word) {
+    if (word == "int") return PrefKind::Int;
+    if (word == "float") return PrefKind::Float;
+    if (word == "string") return PrefKind::String;
+    return std::nullopt;
+}
+
+// Names and stored strings are shown quoted with any bytes that are not UTF-8 escaped: the game
+// may have stored anything.
+std::string ShowPref(const PrefValue& v) {
+    switch (v.kind) {
+        case PrefKind::Int: return fmt::format("{} (int)", v.i);
+        case PrefKind::Float: return fmt::format("{} (float)", v.f);
+        case PrefKind::String: return fmt::format("{} (string)", QuoteConsoleText(v.s));
+    }
+    return "?";
+}
+
+}  // namespace
+
+void Console::CmdPrefs(ConsoleWords& w) {
+    std::string action = w.Next("get, set or delete-all");
+    PreferenceStore& prefs = Prefs();
+    if (action == "get") {
+        std::string name = w.Next("a preference name");
+        w.End();
+        auto v = prefs.Find(name);
+        out_ << fmt::format("pref {} = {}\n", QuoteConsoleText(name), v ? ShowPref(*v) : std::string("not set"));
+    } else if (action == "set") {
+        std::string name = w.Next("a preference name");
+        std::string kind = w.Next("int, float or string");
+        if (kind == "int") {
+            std::string text = w.Next("an int");
+            w.End();
+            int v = 0;
+            auto [end, ec] = std::from_chars(text.data() + (text[0] == '+'), text.data() + text.size(), v);
+            if (ec != std::errc() || end != text.data() + text.size())
+                ConsoleBad(fmt::format("expected an int, found \"{}\"", text));
+            prefs.SetInt(name, v);
+        } else if (kind == "float") {
+            prefs.SetFloat(name, console_args::Float(w.Next("a float"), "the value"));
+            w.End();
+        } else if (kind == "string") {
+            // Quoted: a JSON string (spaces kept); otherwise the rest of the line as written.
+            std::string rest = w.RestOrEmpty();
+            std::string value = rest;
+            if (!rest.empty() && rest[0] == '"') {
+                ConsoleWords quoted(rest);
+                value = quoted.Next("the string");
+                quoted.End();
+            }
+            prefs.SetString(name, value);
+        } else {
+            ConsoleBad(fmt::format("expected int, float or string, found \"{}\"", kind));
+        }
+    } else if (action == "delete-all") {
+        w.End();
+        prefs.DeleteAll();
+    } else {
+        ConsoleBad(fmt::format("expected prefs get, prefs set or prefs delete-all, found \"prefs {}\"", action));
+    }
+}
+
+int Console::CmdExpectPref(ConsoleWords& w) {
+    std::string name = w.Next("a preference name");
+    std::optional<PrefKind> kind;
+    for (const char* k : {"int", "float", "string"})
+        if (w.Take(k)) kind = KindNamed(k);
+    ConsoleExpected wanted = ParseConsoleExpected(w.RestOrEmpty(), "the VALUE");
+    const Json& value = wanted.value;
+    if (!value.is_null() && !value.is_number() && !value.is_string())
+        ConsoleBad("the VALUE of a preference is a number, a string or null (not set)");
+    if (kind && value.is_null()) ConsoleBad("a kind and null do not go together: write expect-pref NAME null");
+    if (kind && (*kind == PrefKind::String) != value.is_string())
+        ConsoleBad(fmt::format("a {} preference takes a {} VALUE", KindName(*kind), *kind == PrefKind::String ? "string" : "number"));
+    auto v = Prefs().Find(name);
+    bool ok = false;
+    if (!v) ok = value.is_null();
+    else if (kind && v->kind != *kind) ok = false;
+    else if (v->kind == PrefKind::String) ok = value.is_string() && value.get<std::string>() == v->s;
+    else if (value.is_number())
+        ok = ConsoleValuesMatch(v->kind == PrefKind::Int ? Json(v->i) : Json(v->f), value, wanted.tolerance, wanted.tolerant);
+    if (!ok) {
+        std::string shown = value.is_null() ? "not set" : ShowConsoleValue(value);
+        if (kind) shown += fmt::format(" ({})", KindName(*kind));
+        return Fail(fmt::format("pref {} = {}", QuoteConsoleText(name), shown), v ? ShowPref(*v) : std::string("not set"));
+    }
+    return kConsoleOk;
+}
+
+}  // namespace nw
