@@ -1,7 +1,7 @@
 // The hunt's costs. The clown's chase test (its own path query and path length, called as it calls
-// them every frame) on a level-sized mesh, against the same work in raw Detour calls on the same
-// mesh and endpoints; a whole gameplay frame of the first level with the clown chasing the player;
-// and building that level's nav mesh.
+// them every frame) on a level-sized mesh, with the player within reach and far beyond it, against
+// the same work in raw Detour calls on the same mesh and endpoints; a whole gameplay frame of the
+// first level with the clown chasing the player; and building that level's nav mesh.
 #include "bench/BenchLevel.h"
 #include "bench/RawDetour.h"
 #include "enemies/KillerClown.h"
@@ -74,6 +74,20 @@ void BM_ChaseTest_KillerClown(benchmark::State& state) {
     state.counters["corners"] = double(path.corners.size());
 }
 BENCHMARK(BM_ChaseTest_KillerClown)->Unit(benchmark::kMicrosecond);
+
+// The common case: the player far beyond the chase distance (NightMare's 23 across the 80 m
+// diagonal), where no path could be short enough.
+void BM_ChaseTest_KillerClown_OutOfReach(benchmark::State& state) {
+    ChaseLevel level;
+    level.clown->SetEnabled(false);
+    level.clown->chaseDistance = 23;
+    if (level.clown->CanChasePlayer()) {
+        state.SkipWithError("the player is within reach");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(level.clown->CanChasePlayer());
+}
+BENCHMARK(BM_ChaseTest_KillerClown_OutOfReach)->Unit(benchmark::kMicrosecond);
 
 void BM_ChaseTest_RawDetour(benchmark::State& state) {
     ChaseLevel level;

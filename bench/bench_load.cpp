@@ -2,19 +2,25 @@
 // one or two small components holding a few fields and a reference. Measured whole (check and
 // build, as a direct load does), the check pass alone on a fresh library, and the build alone.
 // The content folder is written under $TMPDIR (or /tmp) at start and removed at exit.
+// Also the main-thread cost of the shipped Gameplay scene's arrival through the loading screen.
 #include "engine/core/Engine.h"
 #include "platform/Component.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Scenes.h"
 #include "platform/SceneObject.h"
+#include "scenes/RirodSceneManager.h"
 
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -167,6 +173,54 @@ void BM_BuildScene(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kObjects);
 }
 BENCHMARK(BM_BuildScene)->Unit(benchmark::kMillisecond);
+
+// The menu asks the scene manager for the first level (Baby, level 0) as a level button does; the
+// loading screen loads Gameplay in the background and lets it in once its bar is nearly full.
+// Timed: the frame that activates the scene and the one after it (its first frame step, where the
+// clown and the agents first ask for the nav mesh), both on the main thread.
+void BM_GameplayArrival_ThroughLoadingScreen(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    double activation = 0, first = 0;
+    for (auto _ : state) {
+        nw::Engine engine(nw::EngineOptions{.contentDir = NIGHTWARD_CONTENT_DIR});
+        nw::Prefs().DeleteAll();
+        nw::LoadError e;
+        std::string error;
+        if (!engine.content().LoadSceneList(&e)) error = e.ToString();
+        else engine.LoadSceneNow(nw::SceneManagement::GetBuildIndexByName("MainMenu"), &error);
+        auto* manager = error.empty() ? RirodSceneManager::Instance() : nullptr;
+        if (!manager) {
+            state.SkipWithError(error.empty() ? "no scene manager in the menu" : error.c_str());
+            return;
+        }
+        engine.Step(2);
+        // A player looks at the menu for a while: work the menu's load left to workers is over.
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        manager->isFakeLoading = false;
+        manager->sceneToLoad = nw::SceneManagement::GetBuildIndexByName("Gameplay");
+        manager->ShowLoadingScreen(true);
+        double frame = 0;
+        for (int i = 0; i < 600 && engine.ActiveScene().name() != "Gameplay"; ++i) {
+            const auto t0 = Clock::now();
+            engine.Step();
+            frame = std::chrono::duration<double>(Clock::now() - t0).count();
+        }
+        if (engine.ActiveScene().name() != "Gameplay") {
+            state.SkipWithError("Gameplay never arrived");
+            return;
+        }
+        const auto t0 = Clock::now();
+        engine.Step();
+        const double next = std::chrono::duration<double>(Clock::now() - t0).count();
+        state.SetIterationTime(frame + next);
+        activation += frame;
+        first += next;
+    }
+    const double n = double(state.iterations());
+    state.counters["activation_ms"] = 1e3 * activation / n;
+    state.counters["first_frame_ms"] = 1e3 * first / n;
+}
+BENCHMARK(BM_GameplayArrival_ThroughLoadingScreen)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

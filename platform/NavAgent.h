@@ -48,6 +48,10 @@ public:
     // Plans a path from the agent to target without following it. Same results as
     // NavMeshQueries::CalculatePath with the agent's area mask; false while disabled.
     bool CalculatePath(Vector3 target, NavMeshPath& path) const;
+    // No complete path CalculatePath(target) makes is shorter than this (NavMesh::
+    // PathLengthLowerBound from the agent); positive infinity where it would make none. Much
+    // cheaper than planning the path.
+    float PathLengthLowerBound(Vector3 target) const;
     // Follows a path made elsewhere (false for an invalid or empty one, or a disabled agent).
     bool SetPath(const NavMeshPath& path);
 

@@ -93,6 +93,15 @@ public:
     // hit.position and hit.distance are positive infinity and false is returned.
     // hit.normal is left zero: sampling finds no surface edge.
     virtual bool SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance, int areaMask) const = 0;
+
+    // A length no complete path of CalculatePath(source, target, areaMask) falls short of, found
+    // without planning one: about the distance along the ground between the points where the path
+    // would start and end on the mesh. Positive infinity when CalculatePath would make no path
+    // for want of an endpoint. A mesh that cannot tell says 0.
+    virtual float PathLengthLowerBound(Vector3 source, Vector3 target, int areaMask) const {
+        (void)source, (void)target, (void)areaMask;
+        return 0;
+    }
 };
 
 // Builds a mesh from walkable geometry. Safe to call on a background thread (the result is then

@@ -1,11 +1,12 @@
 #include "engine/core/Engine.h"
 
 #include "engine/core/SceneAccess.h"
-#include "engine/scene/LoadOperation.h"
+#include "engine/scene/SceneStreamer.h"
 #include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace nw {
 
@@ -23,10 +24,16 @@ Engine& Engine::Current() { return *g_current; }
 void Engine::RegisterStandardService(ServiceMaker maker) { StandardServiceMakers().push_back(maker); }
 Engine* Engine::CurrentOrNull() { return g_current; }
 
+size_t Engine::NextServiceSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
 Engine::Engine(EngineOptions options)
     : options_(std::move(options)),
       content_(std::make_unique<ContentLibrary>(options_.contentDir)),
-      random_(options_.seed) {
+      random_(options_.seed),
+      streamer_(std::make_unique<SceneStreamer>(*this)) {
     previous_ = g_current;
     g_current = this;
     clock_.Configure(options_.virtualClock, options_.fps);
@@ -39,8 +46,7 @@ Engine::Engine(EngineOptions options)
 }
 
 Engine::~Engine() {
-    for (auto& op : loads_)
-        if (op->worker_.joinable()) op->worker_.join();
+    streamer_.reset();  // its workers read the content library
     for (auto& s : scenes_) SceneAccess::DestroyAll(*s);
     SceneAccess::DestroyAll(*persistent_);
     scheduler_.DestroyAll();
@@ -85,10 +91,12 @@ FrameService::~FrameService() {
 void Engine::AddService(FrameService* service) {
     services_.push_back(service);
     service->joined_ = this;
+    serviceHandles_.clear();
 }
 
 void Engine::RemoveService(FrameService* service) {
     std::erase(services_, service);
+    serviceHandles_.clear();
     if (service->joined_ == this) service->joined_ = nullptr;
 }
 
@@ -184,16 +192,13 @@ void Engine::DestroyQueued() {
     }
 }
 
+// Destruction first, so an activation never meets objects already on their way out; then the new
+// scene, so the services' end-of-frame steps (a nav mesh build, say) see it.
 void Engine::EndOfFrame() {
     DestroyQueued();
-    for (FrameService* s : services_) s->EndOfFrame();
-    FinishAsyncLoads();
-    if (pendingDirectLoad_ >= 0) {
-        int index = std::exchange(pendingDirectLoad_, -1);
-        std::string error;
-        if (!LoadSceneNow(index, &error) && onLoadError) onLoadError(error);
-    }
+    streamer_->ActivatePending();
     DestroyQueued();
+    for (FrameService* s : services_) s->EndOfFrame();
     if (behaviourHoles_ > behaviours_.size() / 4) {
         std::erase_if(behaviours_, [](const Behaviour& b) { return b.component == nullptr; });
         for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i].component->listIndex_ = static_cast<int32_t>(i);
@@ -204,105 +209,27 @@ void Engine::EndOfFrame() {
 
 // --- scene loading ----------------------------------------------------------------------------
 
-bool Engine::LoadSceneNow(int buildIndex, std::string* error) {
-    auto& list = content_->scenes();
-    if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size())) {
-        if (error) *error = fmt::format("no scene with index {} in the scene list ({} scenes)", buildIndex, list.size());
-        return false;
-    }
-    LoadError e;
-    if (!content_->Check(list[static_cast<size_t>(buildIndex)].file, &e)) {
-        if (error) *error = e.ToString();
-        return false;
-    }
-    auto next = std::make_unique<Scene>(list[static_cast<size_t>(buildIndex)].name, buildIndex);
-    Scene* raw = next.get();
+bool Engine::LoadSceneNow(int buildIndex, std::string* error) { return streamer_->LoadNow(buildIndex, error); }
+bool Engine::RequestLoad(int buildIndex) { return streamer_->Request(buildIndex); }
+std::shared_ptr<LoadOperation> Engine::LoadAsync(int buildIndex) { return streamer_->LoadAsync(buildIndex); }
+
+Scene& Engine::ReplaceLoadedScenes(std::unique_ptr<Scene> next) {
     auto old = std::move(scenes_);
     scenes_.clear();
     for (auto& s : old) SceneAccess::DestroyAll(*s);
     scenes_.push_back(std::move(next));
-    if (!content_->BuildScene(list[static_cast<size_t>(buildIndex)].file, *raw, &e)) {
-        // Checked files build; this only happens if the file changed on disk meanwhile.
-        if (error) *error = e.ToString();
-        return false;
-    }
-    return true;
+    return *scenes_.back();
 }
 
-bool Engine::RequestLoad(int buildIndex) {
-    if (buildIndex < 0 || buildIndex >= static_cast<int>(content_->scenes().size())) {
-        Log::Error("Scene with build index {} is not in the scene list", buildIndex);
-        return false;
-    }
-    // Inside a frame, or from a hook of objects coming alive, the load waits for the end of the
-    // frame: a hook must not see its own scene torn down under it.
-    if (inFrame_ || activationDepth_ > 0) {
-        pendingDirectLoad_ = buildIndex;
-        return true;
-    }
-    std::string error;
-    if (!LoadSceneNow(buildIndex, &error)) {
-        Log::Error("{}", error);
-        if (onLoadError) onLoadError(error);
-        return false;
-    }
-    return true;
-}
-
-std::shared_ptr<LoadOperation> Engine::LoadAsync(int buildIndex) {
-    auto& list = content_->scenes();
-    if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size())) {
-        Log::Error("Scene with build index {} is not in the scene list", buildIndex);
-        return nullptr;
-    }
-    auto op = std::make_shared<LoadOperation>(buildIndex, list[static_cast<size_t>(buildIndex)].file);
-    LoadOperation* raw = op.get();
-    ContentLibrary* lib = content_.get();
-    raw->worker_ = std::thread([raw, lib] {
-        LoadError e;
-        raw->progress_ = 0.1f;
-        raw->ok_ = lib->Check(raw->file(), &e);
-        if (!raw->ok_) raw->error_ = e.ToString();
-        raw->progress_ = 0.9f;
-        raw->checked_ = true;
-    });
-    // With the virtual clock every run repeats exactly: the load is ready by the end of the frame
-    // that started it, however fast the disk is.
-    loads_.push_back(op);
-    return op;
-}
-
-void Engine::FinishAsyncLoads() {
-    for (size_t i = 0; i < loads_.size();) {
-        LoadOperation& op = *loads_[i];
-        if (clock_.isVirtual() && op.worker_.joinable()) op.worker_.join();
-        if (!op.checked_) {
-            ++i;
-            continue;
-        }
-        if (op.worker_.joinable()) op.worker_.join();
-        if (!op.ok_) {
-            op.failed_ = true;
-            Log::Error("Scene load failed: {}", op.error_);
-            if (onLoadError) onLoadError(op.error_);
-            loads_.erase(loads_.begin() + static_cast<std::ptrdiff_t>(i));
-            continue;
-        }
-        if (!op.allowSceneActivation()) {
-            ++i;
-            continue;
-        }
-        auto keep = loads_[i];
-        loads_.erase(loads_.begin() + static_cast<std::ptrdiff_t>(i));
-        std::string error;
-        if (!LoadSceneNow(op.buildIndex(), &error)) {
-            op.failed_ = true;
-            Log::Error("Scene load failed: {}", error);
-            if (onLoadError) onLoadError(error);
-            continue;
-        }
-        op.done_ = true;
-        // Activation replaced the scenes: any other pending load still applies afterwards.
+void Engine::SceneActivated(Scene& scene, const std::vector<PreparedWork>& prepared) {
+    // A copy: a service may leave (or another join) from inside its step.
+    const std::vector<FrameService*> services = services_;
+    for (FrameService* s : services) {
+        if (std::find(services_.begin(), services_.end(), s) == services_.end()) continue;
+        std::shared_ptr<ScenePreparation> work;
+        for (const PreparedWork& p : prepared)
+            if (p.service == s) work = p.work;
+        s->SceneActivated(scene, work);
     }
 }
 

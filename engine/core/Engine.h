@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
 #include "engine/scene/ContentLibrary.h"
+#include "engine/scene/ScenePreparation.h"
 
 #include <filesystem>
 #include <functional>
@@ -17,6 +18,7 @@ namespace nw {
 
 class PreferenceStore;
 class LoadOperation;
+class SceneStreamer;
 class Engine;
 
 // A service that takes part in the frame loop (physics, animation, navigation, rendering, ads...).
@@ -27,7 +29,14 @@ public:
     virtual void PhysicsStep() {}    // after the physics-step hooks, at each fixed step
     virtual void AfterUpdate() {}    // after routines and delayed calls: animation, agents
     virtual void Render() {}         // after the late steps
-    virtual void EndOfFrame() {}
+    virtual void EndOfFrame() {}     // after destruction and scene activation: sees the new scene
+
+    // As a scene load starts: work on the scene's parsed files to run on a worker before the scene
+    // is activated (a direct load may still be running it afterwards); null for none.
+    virtual std::shared_ptr<ScenePreparation> PrepareScene() { return nullptr; }
+    // Right after a scene was activated (its objects are alive), with what PrepareScene gave for
+    // this load (null when it gave nothing or the service joined later).
+    virtual void SceneActivated(Scene& /*scene*/, const std::shared_ptr<ScenePreparation>& /*prepared*/) {}
 
 private:
     friend class Engine;
@@ -85,10 +94,18 @@ public:
     // start-up, so the core includes none of their headers.
     using ServiceMaker = std::unique_ptr<FrameService> (*)(Engine&);
     static void RegisterStandardService(ServiceMaker maker);
+    // The service of type T (the first one added); null when there is none. A hot path asks
+    // often, so the answer is kept per type until the services change.
     template <typename T> T* FindService() const {
+        const size_t slot = ServiceSlot<T>();
+        if (slot < serviceHandles_.size() && serviceHandles_[slot].known)
+            return static_cast<T*>(serviceHandles_[slot].service);
+        T* found = nullptr;
         for (FrameService* s : services_)
-            if (auto* t = dynamic_cast<T*>(s)) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(s))) break;
+        if (slot >= serviceHandles_.size()) serviceHandles_.resize(slot + 1);
+        serviceHandles_[slot] = {found, true};
+        return found;
     }
     PreferenceStore* prefs() const { return prefs_; }
     void SetPrefs(PreferenceStore* prefs);
@@ -108,12 +125,25 @@ public:
     int activationDepth_ = 0;  // > 0 while activation hooks run
 
 private:
+    friend class SceneStreamer;
     template <typename F> void ForEachBehaviour(uint32_t hook, F&& call);
     void RunStarts();
     void RunPhysics();
     void EndOfFrame();
     void DestroyQueued();
-    void FinishAsyncLoads();
+    // Tears the loaded scenes (not the persistent one) down and puts `next` in their place.
+    Scene& ReplaceLoadedScenes(std::unique_ptr<Scene> next);
+    void SceneActivated(Scene& scene, const std::vector<PreparedWork>& prepared);
+
+    static size_t NextServiceSlot();
+    template <typename T> static size_t ServiceSlot() {
+        static const size_t slot = NextServiceSlot();
+        return slot;
+    }
+    struct ServiceHandle {
+        void* service = nullptr;  // the T* of the slot's type
+        bool known = false;
+    };
 
     EngineOptions options_;
     Clock clock_;
@@ -124,6 +154,7 @@ private:
     std::unique_ptr<Scene> persistent_;
     std::vector<FrameService*> services_;
     std::vector<std::unique_ptr<FrameService>> ownedServices_;
+    mutable std::vector<ServiceHandle> serviceHandles_;  // by ServiceSlot; cleared as services change
     PreferenceStore* prefs_ = nullptr;
 
     // Enabled components on active objects; null = removed. Each keeps its class's hook mask so a
@@ -137,8 +168,7 @@ private:
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<SceneObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
-    std::vector<std::shared_ptr<LoadOperation>> loads_;
-    int pendingDirectLoad_ = -1;
+    std::unique_ptr<SceneStreamer> streamer_;
     bool inFrame_ = false;
     bool quitRequested_ = false;
     Engine* previous_ = nullptr;

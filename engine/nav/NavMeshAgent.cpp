@@ -5,6 +5,7 @@
 #include "platform/Transform.h"
 
 #include <cmath>
+#include <limits>
 
 namespace nw {
 
@@ -114,6 +115,16 @@ bool NavMeshAgent::CalculatePath(Vector3 target, NavMeshPath& path) const {
         return false;
     }
     return NavMeshQueries::CalculatePath(position_, target, areaMask, path);
+}
+
+float NavMeshAgent::PathLengthLowerBound(Vector3 target) const {
+    constexpr float none = std::numeric_limits<float>::infinity();
+    // Placed as CalculatePath places it, so asking first changes nothing about what it answers.
+    if (!isActiveAndEnabled()) return none;
+    const_cast<NavMeshAgent*>(this)->Place();
+    if (!onMesh_) return none;
+    const NavMesh* mesh = NavMeshQueries::Current();
+    return mesh ? mesh->PathLengthLowerBound(position_, target, areaMask) : none;
 }
 
 bool NavMeshAgent::SetPath(const NavMeshPath& path) {

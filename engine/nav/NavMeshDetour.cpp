@@ -71,6 +71,19 @@ private:
     bool found_ = false;
 };
 
+// Where a path from source to target starts and ends on the mesh: the nearest polygon to each
+// within the endpoint search box. False when either has none.
+bool FindPathEnds(const dtNavMeshQuery& query, const dtQueryFilter& filter, const float* extents, Vector3 source,
+                  Vector3 target, dtPolyRef& startRef, float* startOnMesh, dtPolyRef& endRef, float* endOnMesh) {
+    float start[3], end[3];
+    ToDetour(source, start);
+    ToDetour(target, end);
+    startRef = endRef = 0;
+    if (dtStatusFailed(query.findNearestPoly(start, extents, &filter, &startRef, startOnMesh)) || startRef == 0)
+        return false;
+    return !dtStatusFailed(query.findNearestPoly(end, extents, &filter, &endRef, endOnMesh)) && endRef != 0;
+}
+
 }  // namespace
 
 struct NavMeshDetour::Scratch {
@@ -127,14 +140,9 @@ bool NavMeshDetour::CalculatePath(Vector3 source, Vector3 target, int areaMask, 
     filter.setIncludeFlags(include);
     filter.setExcludeFlags(0);
 
-    float start[3], end[3], startOnMesh[3], endOnMesh[3];
-    ToDetour(source, start);
-    ToDetour(target, end);
+    float startOnMesh[3], endOnMesh[3];
     dtPolyRef startRef = 0, endRef = 0;
-    if (dtStatusFailed(query_->findNearestPoly(start, endpointExtents_, &filter, &startRef, startOnMesh)) ||
-        startRef == 0)
-        return false;
-    if (dtStatusFailed(query_->findNearestPoly(end, endpointExtents_, &filter, &endRef, endOnMesh)) || endRef == 0)
+    if (!FindPathEnds(*query_, filter, endpointExtents_, source, target, startRef, startOnMesh, endRef, endOnMesh))
         return false;
 
     dtPolyRef* polys = scratch_->polys.data();
@@ -164,6 +172,24 @@ bool NavMeshDetour::CalculatePath(Vector3 source, Vector3 target, int areaMask, 
     for (int i = 0; i < cornerCount; ++i) path.corners[static_cast<size_t>(i)] = FromDetour(corners + 3 * i);
     path.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
     return true;
+}
+
+// A complete path's corners run from startOnMesh to endOnMesh (the straight path clamps each end
+// to its polygon's boundary, which moves a point already on the polygon by rounding at most; its
+// height may change there, so the bound measures along the ground). The slack covers that
+// rounding and the rounding of summing the corner distances.
+float NavMeshDetour::PathLengthLowerBound(Vector3 source, Vector3 target, int areaMask) const {
+    const unsigned short include = IncludeFlagsForMask(areaMask);
+    if (include == 0 || !IsFinite(source) || !IsFinite(target)) return kInfinity;
+    dtQueryFilter& filter = scratch_->filter;
+    filter.setIncludeFlags(include);
+    filter.setExcludeFlags(0);
+    float startOnMesh[3], endOnMesh[3];
+    dtPolyRef startRef = 0, endRef = 0;
+    if (!FindPathEnds(*query_, filter, endpointExtents_, source, target, startRef, startOnMesh, endRef, endOnMesh))
+        return kInfinity;
+    const float ground = std::hypot(endOnMesh[0] - startOnMesh[0], endOnMesh[2] - startOnMesh[2]);
+    return std::max(0.0f, ground * (1 - 1e-5f) - 1e-3f);
 }
 
 bool NavMeshDetour::SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance, int areaMask) const {

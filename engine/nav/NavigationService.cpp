@@ -1,5 +1,6 @@
 #include "engine/nav/NavigationService.h"
 
+#include "engine/nav/NavScenePreparation.h"
 #include "platform/Log.h"
 #include "platform/SceneObject.h"
 
@@ -63,75 +64,71 @@ void NavigationService::RemoveSurface(NavMeshSurface* surface) {
     dirty_ = true;
 }
 
-NavigationService::~NavigationService() {
-    if (pending_.valid()) pending_.wait();
-}
+NavigationService::~NavigationService() = default;  // a build under way is waited for
 
 const NavMesh* NavigationService::Mesh() {
-    if (pending_.valid()) Finish(pending_.get());
+    if (pending_) Finish(std::exchange(pending_, nullptr)->Take(), pendingByLoad_);
     if (dirty_) {
-        std::optional<BuildJob> job = Prepare();
-        if (job) Finish(Build(std::move(*job)));
+        std::optional<NavBuildJob> job = Prepare();
+        if (job) {
+            if (std::shared_ptr<NavBackgroundBuild> ahead = TakePrepared(*job)) Finish(ahead->Take(), true);
+            else Finish(RunNavBuild(*job), false);
+        }
     }
     return mesh_.get();
 }
 
 // Surfaces enabled this frame (a scene just activated) start building between frames, so the
-// Recast work runs off the main thread; the first use joins it.
+// Recast work runs off the main thread; the first use joins it. A scene load has usually built
+// it already.
 void NavigationService::EndOfFrame() {
-    if (!dirty_ || pending_.valid()) return;
-    std::optional<BuildJob> job = Prepare();
-    if (job) pending_ = std::async(std::launch::async, [j = std::move(*job)]() mutable { return Build(std::move(j)); });
+    if (!dirty_ || pending_) return;
+    std::optional<NavBuildJob> job = Prepare();
+    if (!job) return;
+    pending_ = TakePrepared(*job);
+    pendingByLoad_ = pending_ != nullptr;
+    if (!pending_) pending_ = NavBackgroundBuild::Start(std::move(*job));
 }
 
-std::optional<NavigationService::BuildJob> NavigationService::Prepare() {
+std::shared_ptr<ScenePreparation> NavigationService::PrepareScene() { return std::make_shared<NavScenePreparation>(); }
+
+void NavigationService::SceneActivated(Scene&, const std::shared_ptr<ScenePreparation>& prepared) {
+    prepared_ = std::dynamic_pointer_cast<NavScenePreparation>(prepared);
+}
+
+std::shared_ptr<NavBackgroundBuild> NavigationService::TakePrepared(const NavBuildJob& job) {
+    return prepared_ ? prepared_->Take(job) : nullptr;
+}
+
+std::optional<NavBuildJob> NavigationService::Prepare() {
     dirty_ = false;
     ++generation_;
     mesh_.reset();
     lastError_.clear();
     if (surfaces_.empty()) return std::nullopt;
-    BuildJob job;
-    NavGeometry& all = job.geometry;
+    NavBuildJob job;
     for (NavMeshSurface* s : surfaces_) {
-        // Indices are the surface's own; checked here, as merged they would reach other surfaces.
-        std::string bad;
-        if (s->triangles.size() % 3 != 0)
-            bad = fmt::format("{} triangle indices is not a whole number of triangles", s->triangles.size());
-        for (size_t i = 0; bad.empty() && i < s->triangles.size(); ++i)
-            if (s->triangles[i] < 0 || static_cast<size_t>(s->triangles[i]) >= s->vertices.size())
-                bad = fmt::format("triangles[{}] = {} is outside its {} vertices", i, s->triangles[i],
-                                  s->vertices.size());
+        const std::string bad = CheckSurfaceIndices(s->vertices, s->triangles);
         if (!bad.empty()) {
             lastError_ = bad;
             Log::Error("navigation: no mesh for the level: surface on '{}': {}", s->sceneObject()->Path(), bad);
             return std::nullopt;
         }
-        NavGeometry g = s->WorldGeometry();
-        const int base = static_cast<int>(all.vertices.size());
-        all.vertices.insert(all.vertices.end(), g.vertices.begin(), g.vertices.end());
-        for (int i : g.indices) all.indices.push_back(base + i);
-        if (g.areas.empty()) g.areas.assign(g.indices.size() / 3, WalkableArea);
-        all.areas.insert(all.areas.end(), g.areas.begin(), g.areas.end());
+        AppendSurfaceGeometry(job.geometry, s->WorldGeometry());
     }
-    all.areas.resize(all.indices.size() / 3, WalkableArea);
+    job.geometry.areas.resize(job.geometry.indices.size() / 3, WalkableArea);
     job.settings = surfaces_.front()->BuildSettings();
-    job.where = fmt::format("surface on '{}' and {} more", surfaces_.front()->sceneObject()->Path(),
-                            surfaces_.size() - 1);
+    where_ = fmt::format("surface on '{}' and {} more", surfaces_.front()->sceneObject()->Path(), surfaces_.size() - 1);
     return job;
 }
 
-NavigationService::BuildResult NavigationService::Build(BuildJob job) {
-    BuildResult r;
-    r.mesh = BuildNavMesh(job.geometry, job.settings, &r.error);
-    r.where = std::move(job.where);
-    return r;
-}
-
-void NavigationService::Finish(BuildResult result) {
+void NavigationService::Finish(NavBuildResult result, bool byLoad) {
     mesh_ = std::move(result.mesh);
+    builtOn_ = result.builtOn;
+    builtByLoad_ = byLoad;
     if (mesh_) return;
     lastError_ = result.error;
-    Log::Error("navigation: no mesh for the level ({}): {}", result.where, result.error);
+    Log::Error("navigation: no mesh for the level ({}): {}", where_, result.error);
 }
 
 void NavigationService::AfterUpdate() { StepAgents(Engine::Current().clock().deltaTime); }

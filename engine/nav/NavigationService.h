@@ -2,20 +2,25 @@
 // The navigation service: the level's mesh, built from the enabled NavMeshSurfaces, and the agent
 // step that walks every enabled agent along its path after the frame's routines and delayed calls.
 //
-// After the surfaces change, the mesh is built on a worker thread from the end of that frame (so a
-// scene's surfaces, enabled when it activates, build between frames), or on the main thread at
-// the first use if that comes sooner. Any use waits for a build under way.
+// A scene load builds the mesh of the scene's surfaces ahead, on its worker, from the parsed files
+// (see NavScenePreparation); once the scene is alive and its surfaces give exactly that geometry,
+// the mesh is taken as it is. Otherwise, after the surfaces change, the mesh is built on a worker
+// thread from the end of that frame, or on the main thread at the first use if that comes sooner.
+// Any use waits for a build under way.
 #include "engine/core/Engine.h"
+#include "engine/nav/NavBuildJob.h"
 #include "platform/NavAgent.h"
 
 #include <cstdint>
-#include <future>
 #include <optional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace nw::nav {
+
+class NavScenePreparation;
 
 class NavigationService final : public FrameService {
 public:
@@ -35,26 +40,23 @@ public:
     uint32_t generation() const { return generation_; }
     const std::string& lastBuildError() const { return lastError_; }
     size_t agentCount() const { return agents_.size(); }
+    // Where the current mesh was built: the thread, and whether a scene load built it ahead.
+    std::thread::id meshBuiltOn() const { return builtOn_; }
+    bool meshBuiltByLoad() const { return builtByLoad_; }
 
     void AfterUpdate() override;
     void EndOfFrame() override;
+    std::shared_ptr<ScenePreparation> PrepareScene() override;
+    void SceneActivated(Scene& scene, const std::shared_ptr<ScenePreparation>& prepared) override;
     // Moves every agent by dt seconds (the frame step uses the scaled frame time).
     void StepAgents(float dt);
 
 private:
-    struct BuildJob {
-        NavGeometry geometry;
-        NavMeshBuildSettings settings;
-        std::string where;  // the surfaces, for the error line
-    };
-    struct BuildResult {
-        std::unique_ptr<NavMesh> mesh;
-        std::string error, where;
-    };
     // Gathers the surfaces' geometry (main thread); nothing when there is nothing to build.
-    std::optional<BuildJob> Prepare();
-    static BuildResult Build(BuildJob job);  // any thread
-    void Finish(BuildResult result);
+    std::optional<NavBuildJob> Prepare();
+    // The load's build of exactly this job, if it made one.
+    std::shared_ptr<NavBackgroundBuild> TakePrepared(const NavBuildJob& job);
+    void Finish(NavBuildResult result, bool byLoad);
 
     std::vector<NavMeshAgent*> agents_;
     std::vector<NavMeshSurface*> surfaces_;
@@ -62,7 +64,12 @@ private:
     bool dirty_ = false;
     uint32_t generation_ = 1;
     std::string lastError_;
-    std::future<BuildResult> pending_;
+    std::string where_;  // the surfaces of the last job, for the error line
+    std::shared_ptr<NavBackgroundBuild> pending_;
+    bool pendingByLoad_ = false;
+    std::shared_ptr<NavScenePreparation> prepared_;  // the last activated scene's, until replaced
+    std::thread::id builtOn_;
+    bool builtByLoad_ = false;
 };
 
 }  // namespace nw::nav

@@ -420,6 +420,14 @@ bool ContentLibrary::BuildScene(const std::string& file, Scene& scene, LoadError
     return BuildObjects(*doc, scene, nullptr, nullptr, error);
 }
 
+std::shared_ptr<const Json> ContentLibrary::CheckedFile(const std::string& file, FileKind* kind) {
+    auto doc = Checked(Normalise(file));
+    if (!doc) return nullptr;
+    if (kind)
+        *kind = doc->kind == DocKind::Scene ? FileKind::Scene : doc->kind == DocKind::Template ? FileKind::Template : FileKind::Asset;
+    return {doc, &doc->json};
+}
+
 Asset* ContentLibrary::GetAsset(const std::string& file, LoadError* error) {
     std::string norm = Normalise(file);
     if (auto it = assets_.find(norm); it != assets_.end()) return it->second.get();

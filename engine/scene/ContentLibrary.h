@@ -54,6 +54,11 @@ public:
     // them. On failure the scene is left empty.
     bool BuildScene(const std::string& file, Scene& scene, LoadError* error);
 
+    enum class FileKind { Scene, Template, Asset };
+    // A checked file's parsed JSON, and its kind; null when the file has not been checked. Any
+    // thread: background loads read what they checked.
+    std::shared_ptr<const Json> CheckedFile(const std::string& file, FileKind* kind = nullptr);
+
     // A shared asset by content path, loaded on first use (main thread).
     Asset* GetAsset(const std::string& file, LoadError* error);
     // Copies a template's tree under parent (or at the root of `scene`) and activates it.

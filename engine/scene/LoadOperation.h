@@ -1,11 +1,15 @@
 #pragma once
-// A background scene load. The worker reads and checks the file; the engine activates the scene
-// on the main thread at the end of a frame once activation is allowed.
+// A background scene load. The worker reads and checks the file and runs the services' preparation
+// of the scene; the streamer activates the scene on the main thread at the end of a frame once
+// activation is allowed.
+#include "engine/scene/ScenePreparation.h"
 #include "platform/Scenes.h"
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace nw {
 
@@ -24,7 +28,8 @@ public:
     int buildIndex() const { return buildIndex_; }
     const std::string& file() const { return file_; }
 
-    // Engine side.
+private:
+    friend class SceneStreamer;
     std::thread worker_;
     std::atomic<float> progress_{0};
     std::atomic<bool> checked_{false};  // the worker has finished (successfully or not)
@@ -32,8 +37,8 @@ public:
     std::string error_;
     bool done_ = false;
     bool failed_ = false;
+    std::vector<PreparedWork> prepared_;  // asked for on the main thread, run by the worker
 
-private:
     int buildIndex_;
     std::string file_;
     bool allow_ = true;

@@ -1,0 +1,238 @@
+#include "engine/scene/SceneStreamer.h"
+
+#include "engine/core/Engine.h"
+#include "platform/Log.h"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <set>
+
+namespace nw {
+
+namespace {
+
+std::string Normalised(const std::string& file) {
+    return std::filesystem::path(file).lexically_normal().generic_string();
+}
+
+// Reads and checks a file of the scene list; false, with the message, unless it loads as a scene.
+// Any thread.
+bool CheckScene(ContentLibrary& content, const std::string& file, std::string* error) {
+    LoadError e;
+    if (!content.Check(file, &e)) {
+        *error = e.ToString();
+        return false;
+    }
+    // A template or a data asset checks as well as a scene does; building it would fail only
+    // after the loaded scenes were gone.
+    ContentLibrary::FileKind kind = ContentLibrary::FileKind::Scene;
+    content.CheckedFile(file, &kind);
+    if (kind != ContentLibrary::FileKind::Scene) {
+        *error = LoadError{Normalised(file), "", "not a scene file"}.ToString();
+        return false;
+    }
+    return true;
+}
+
+// Every template a checked file names, directly or through the data assets it names.
+void CollectTemplates(ContentLibrary& content, const Json& j, std::set<std::string>& seen, SceneFiles& out) {
+    if (j.is_object() && j.size() == 1 && j.contains("asset") && j["asset"].is_string()) {
+        const std::string path = Normalised(j["asset"].get<std::string>());
+        if (!seen.insert(path).second) return;
+        ContentLibrary::FileKind kind = ContentLibrary::FileKind::Asset;
+        std::shared_ptr<const Json> named = content.CheckedFile(path, &kind);
+        if (!named) return;
+        if (kind == ContentLibrary::FileKind::Template) out.templates.push_back(named);
+        CollectTemplates(content, *named, seen, out);
+        return;
+    }
+    if (j.is_object() || j.is_array())
+        for (const Json& v : j) CollectTemplates(content, v, seen, out);
+}
+
+SceneFiles GatherSceneFiles(ContentLibrary& content, const std::string& file) {
+    SceneFiles files;
+    files.scene = content.CheckedFile(file);
+    std::set<std::string> seen;
+    if (files.scene) CollectTemplates(content, *files.scene, seen, files);
+    return files;
+}
+
+// Worker thread. Every preparation runs, whatever the files, so none is left waiting for it.
+void RunPreparations(ContentLibrary& content, const std::string& file,
+                     const std::vector<std::shared_ptr<ScenePreparation>>& works) {
+    SceneFiles files;
+    try {
+        files = GatherSceneFiles(content, file);
+    } catch (const std::exception&) {
+        // Checked files do not get here; without the files the services simply do nothing ahead.
+    }
+    for (const auto& w : works) {
+        // A worker must not end the process; work that could not be done is simply not there.
+        try {
+            w->Run(files);
+        } catch (const std::exception&) {
+        }
+    }
+}
+
+}  // namespace
+
+SceneStreamer::SceneStreamer(Engine& engine) : engine_(engine) {}
+
+SceneStreamer::~SceneStreamer() {
+    for (auto& op : loads_)
+        if (op->worker_.joinable()) op->worker_.join();
+    for (auto& work : directWork_) work.wait();
+}
+
+std::vector<SceneStreamer::Prepared> SceneStreamer::AskServices() {
+    std::vector<Prepared> out;
+    for (FrameService* s : engine_.services_)
+        if (std::shared_ptr<ScenePreparation> work = s->PrepareScene()) out.push_back({s, std::move(work)});
+    return out;
+}
+
+void SceneStreamer::Fail(const std::string& error) {
+    Log::Error("Scene load failed: {}", error);
+    if (engine_.onLoadError) engine_.onLoadError(error);
+}
+
+bool SceneStreamer::LoadNow(int buildIndex, std::string* error) {
+    std::string message;
+    std::string& err = error ? *error : message;
+    ContentLibrary& content = engine_.content();
+    const auto& list = content.scenes();
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size())) {
+        err = fmt::format("no scene with index {} in the scene list ({} scenes)", buildIndex, list.size());
+        return false;
+    }
+    const std::string file = list[static_cast<size_t>(buildIndex)].file;
+    if (!CheckScene(content, file, &err)) return false;
+    std::vector<Prepared> prepared = AskServices();
+    if (!prepared.empty()) {
+        // The services' work overlaps the building of the objects; whoever needs its result joins it.
+        // The works hear of the end through a promise of their own: holding the task's future
+        // would tie them and the task (which holds them) in a cycle that is never freed.
+        std::vector<std::shared_ptr<ScenePreparation>> works;
+        for (const Prepared& p : prepared) works.push_back(p.work);
+        auto finished = std::make_shared<std::promise<void>>();
+        const std::shared_future<void> running = finished->get_future().share();
+        for (const Prepared& p : prepared) p.work->running_ = running;
+        directWork_.push_back(std::async(std::launch::async, [&content, file, works, finished] {
+            RunPreparations(content, file, works);
+            finished->set_value();
+        }));
+    }
+    return Activate(buildIndex, std::move(prepared), &err);
+}
+
+bool SceneStreamer::Request(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(engine_.content().scenes().size())) {
+        Log::Error("Scene with build index {} is not in the scene list", buildIndex);
+        return false;
+    }
+    // Inside a frame, or from a hook of objects coming alive, the load waits for the end of the
+    // frame: a hook must not see its own scene torn down under it.
+    if (engine_.InFrame() || engine_.activationDepth_ > 0) {
+        pendingDirect_ = buildIndex;
+        return true;
+    }
+    std::string error;
+    if (!LoadNow(buildIndex, &error)) {
+        Log::Error("{}", error);
+        if (engine_.onLoadError) engine_.onLoadError(error);
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<LoadOperation> SceneStreamer::LoadAsync(int buildIndex) {
+    ContentLibrary& content = engine_.content();
+    const auto& list = content.scenes();
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size())) {
+        Log::Error("Scene with build index {} is not in the scene list", buildIndex);
+        return nullptr;
+    }
+    auto op = std::make_shared<LoadOperation>(buildIndex, list[static_cast<size_t>(buildIndex)].file);
+    op->prepared_ = AskServices();
+    LoadOperation* raw = op.get();
+    ContentLibrary* lib = &content;
+    raw->worker_ = std::thread([raw, lib] {
+        raw->progress_ = 0.1f;
+        raw->ok_ = CheckScene(*lib, raw->file(), &raw->error_);
+        if (raw->ok_ && !raw->prepared_.empty()) {
+            std::vector<std::shared_ptr<ScenePreparation>> works;
+            for (const Prepared& p : raw->prepared_) works.push_back(p.work);
+            RunPreparations(*lib, raw->file(), works);
+        }
+        raw->progress_ = 0.9f;
+        raw->checked_ = true;
+    });
+    // With the virtual clock every run repeats exactly: the load is ready by the end of the frame
+    // that started it, however fast the disk is.
+    loads_.push_back(op);
+    return op;
+}
+
+void SceneStreamer::ActivatePending() {
+    FinishBackgroundLoads();
+    if (pendingDirect_ >= 0) {
+        const int index = std::exchange(pendingDirect_, -1);
+        std::string error;
+        if (!LoadNow(index, &error) && engine_.onLoadError) engine_.onLoadError(error);
+    }
+    std::erase_if(directWork_, [](const std::future<void>& w) {
+        return w.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+}
+
+void SceneStreamer::FinishBackgroundLoads() {
+    for (size_t i = 0; i < loads_.size();) {
+        LoadOperation& op = *loads_[i];
+        if (engine_.clock().isVirtual() && op.worker_.joinable()) op.worker_.join();
+        if (!op.checked_) {
+            ++i;
+            continue;
+        }
+        if (op.worker_.joinable()) op.worker_.join();
+        if (!op.ok_) {
+            op.failed_ = true;
+            op.prepared_.clear();
+            Fail(op.error_);
+            loads_.erase(loads_.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        if (!op.allowSceneActivation()) {
+            ++i;
+            continue;
+        }
+        auto keep = loads_[i];
+        loads_.erase(loads_.begin() + static_cast<std::ptrdiff_t>(i));
+        std::string error;
+        if (!Activate(op.buildIndex(), std::exchange(op.prepared_, {}), &error)) {
+            op.failed_ = true;
+            Fail(error);
+            continue;
+        }
+        op.done_ = true;
+        // Activation replaced the scenes: any other pending load still applies afterwards.
+    }
+}
+
+bool SceneStreamer::Activate(int buildIndex, std::vector<Prepared> prepared, std::string* error) {
+    ContentLibrary& content = engine_.content();
+    const SceneListEntry entry = content.scenes()[static_cast<size_t>(buildIndex)];
+    Scene& scene = engine_.ReplaceLoadedScenes(std::make_unique<Scene>(entry.name, buildIndex));
+    LoadError e;
+    if (!content.BuildScene(entry.file, scene, &e)) {
+        // Checked files build; this only happens if a file changed on disk meanwhile.
+        *error = e.ToString();
+        return false;
+    }
+    engine_.SceneActivated(scene, prepared);
+    return true;
+}
+
+}  // namespace nw
