@@ -1,15 +1,18 @@
-// The nightward executable. There is no window yet, so every run is headless: the console reads
-// commands from a script (or standard input) and the exit status tells how the run went.
+// The nightward executable. It plays in a window, or runs headless: the console reads commands
+// from a script (or standard input) and the exit status tells how the run went.
 #include "engine/ads/AdNetworks.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/console/Console.h"
 #include "engine/console/ConsoleTerminal.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LogSink.h"
+#include "engine/gfx/Offscreen.h"
 #include "engine/kits/fps/SavedGame.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
+#include "engine/window/Window.h"
 #include "platform/Log.h"
+#include "platform/UI.h"
 
 #include <CLI/CLI.hpp>
 
@@ -45,6 +48,9 @@ struct Options {
     std::string analytics;
     std::optional<std::string> prefs;
     std::vector<std::string> ads;  // "NETWORK SETTING VALUE", as the console's ads command takes
+    std::string window;            // "WxH"
+    bool fullscreen = false;
+    std::string screenshot;
 };
 
 // The window's sound. Without a sound device the game says so once and runs silent; the headless
@@ -63,6 +69,24 @@ std::unique_ptr<nw::AudioMixer> StartSound(nw::Engine& engine) {
 int Fail(const std::string& message) {
     std::cerr << "nightward: " << message << '\n';
     return nw::kConsoleBadInput;
+}
+
+// "1280x720" to a size; false for anything else.
+bool ParseSize(const std::string& text, int* w, int* h) {
+    char x = 0, extra = 0;
+    return std::sscanf(text.c_str(), "%d%c%d%c", w, &x, h, &extra) == 3 && (x == 'x' || x == 'X') && *w > 0 &&
+           *h > 0 && *w <= 16384 && *h <= 16384;
+}
+
+// The window mode: plays from the loaded scene until the window closes.
+int PlayInWindow(nw::Engine& engine, const Options& o) {
+    nw::WindowOptions w;
+    if (!o.window.empty()) ParseSize(o.window, &w.width, &w.height);
+    w.fullscreen = o.fullscreen;
+    std::string error;
+    int status = nw::RunWindow(engine, w, &error);
+    if (status != 0) return Fail(error + " (pass --headless to play without a window)");
+    return nw::kConsoleOk;
 }
 
 // The typed console's history, beside the default preference store.
@@ -84,6 +108,9 @@ int main(int argc, char** argv) {
     app.add_option("--analytics", o.analytics, "Append one JSON line per analytics event to this file");
     app.add_option("--prefs", o.prefs, "Preference store file, or :memory: for one that is not kept");
     app.add_option("--ads", o.ads, "A simulated ad network's setting, e.g. --ads \"mobile fill 0.5\" (repeatable)");
+    app.add_option("--window", o.window, "Window size WxH (headless: the screen size drawn by screenshots)");
+    app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 or Alt+Enter toggles it)");
+    app.add_option("--screenshot", o.screenshot, "Headless: write a PNG of the last frame after the script");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -93,8 +120,14 @@ int main(int argc, char** argv) {
     // The range check lets "nan" through (it compares false both ways); a frame rate must be a number.
     if (!std::isfinite(o.fps) || o.fps < 1 || o.fps > 1000)
         return Fail(fmt::format("--fps: expected a number from 1 to 1000, found {}", o.fps));
-    if (!o.headless)
-        std::cerr << "nightward: this build has no window yet; running headless (pass --headless to say so)\n";
+    int width = 0, height = 0;
+    if (!o.window.empty() && !ParseSize(o.window, &width, &height))
+        return Fail("--window wants a size like 1280x720, found \"" + o.window + "\"");
+    if (!o.headless && !o.screenshot.empty()) return Fail("--screenshot needs --headless (in a window, use the console)");
+    std::string noDisplay;
+    if (!o.headless && !nw::DisplayAvailable(&noDisplay))
+        return Fail("cannot open a window: " + noDisplay + " (pass --headless to run without one)");
+    if (o.headless && width > 0) nw::Screen::SetResolution(width, height);
 
     std::string error;
     if (!o.logFile.empty() && !nw::LogSink::OpenFile(o.logFile, &error)) return Fail(error);
@@ -112,7 +145,7 @@ int main(int argc, char** argv) {
     // Outlives the engine: components may still write preferences while the scenes are torn down,
     // and the engine flushes the store last.
     std::unique_ptr<nw::PreferenceStore> prefs;
-    nw::Engine engine(nw::EngineOptions{.contentDir = o.content, .headless = true, .virtualClock = true,
+    nw::Engine engine(nw::EngineOptions{.contentDir = o.content, .headless = o.headless, .virtualClock = o.headless,
                                         .fps = o.fps, .seed = o.seed});
     // Someone typing at a terminal keeps the session after a mistake.
     const bool interactive = o.script.empty() && isatty(STDIN_FILENO);
@@ -138,9 +171,17 @@ int main(int argc, char** argv) {
         if (int bad = console.RunLine("ads " + setting); bad != nw::kConsoleOk) return bad;
 
     int status = console.LoadScene(o.scene);
+    if (status == nw::kConsoleOk && !o.headless) {
+        // A script given with the window runs first, then the player takes over.
+        if (!o.script.empty()) status = console.Run(scriptFile, o.script);
+        return status == nw::kConsoleOk ? PlayInWindow(engine, o) : status;
+    }
     if (status == nw::kConsoleOk)
         status = !o.script.empty() ? console.Run(scriptFile, o.script)
                  : interactive     ? nw::RunConsoleTerminal(console, ConsoleHistoryPath())
                                    : console.Run(std::cin, "<stdin>");
+    if (status == nw::kConsoleOk && !o.screenshot.empty()) {
+        if (!nw::gfx::TakeScreenshot(o.screenshot, &error)) return Fail("no screenshot: " + error);
+    }
     return status;
 }

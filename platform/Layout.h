@@ -20,11 +20,7 @@ struct RectOffset {
     static void Bind(ClassBuilder<RectOffset>& b);
 };
 
-enum class TextAnchor : int32_t {
-    UpperLeft = 0, UpperCenter = 1, UpperRight = 2,
-    MiddleLeft = 3, MiddleCenter = 4, MiddleRight = 5,
-    LowerLeft = 6, LowerCenter = 7, LowerRight = 8,
-};
+// TextAnchor (where children sit) comes from platform/UI.h, shared with text alignment.
 
 // Which properties of a child rectangle a layout group sets (and so owns).
 namespace DrivenTransformProperties {

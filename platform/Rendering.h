@@ -6,10 +6,18 @@
 #include "platform/Ray.h"
 #include "platform/Vector.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace nw {
+
+enum class LightType { Point, Spot };
+template <>
+struct EnumNames<LightType> {
+    static constexpr std::array<const char*, 2> names{"point", "spot"};
+};
 
 // Looks along its transform's forward (+z), y up, left-handed.
 class Camera : public Component {
@@ -23,6 +31,13 @@ public:
     bool orthographic = false;
     float orthographicSize = 5;  // half the view's height, in world units
     float depth = 0;
+    // What shows where nothing is drawn.
+    Color backgroundColor{0.01f, 0.01f, 0.015f, 1};
+    // The dark the game is played in: light that reaches everything, and distance fog
+    // (squared exponential; 0 turns it off) fading towards fogColor.
+    Color ambientLight{0.03f, 0.03f, 0.04f, 1};
+    Color fogColor{0.01f, 0.01f, 0.015f, 1};
+    float fogDensity = 0.09f;
 
     // The first active and enabled camera on an object tagged "MainCamera"; null when none.
     static Camera* main();
@@ -39,15 +54,19 @@ public:
     Ray ViewportPointToRay(Vector3 viewport) const;
 };
 
+// A point light shines all around; a spot light along its transform's forward, in a cone of
+// spotAngle degrees (full angle). Light falls to nothing at range.
 class Light : public Component {
     NW_COMPONENT(Light, Component)
 public:
     static void Bind(ClassBuilder<Light>& b);
 
+    LightType type = LightType::Point;
     float intensity = 1;
     float range = 10;
     Color color = Color::White();
     float spotAngle = 30;
+    bool shadows = false;  // casts shadows when the quality setting allows them
 };
 
 // Levels 0 ("Very Low") to 5 ("Ultra"); out-of-range levels are clamped.

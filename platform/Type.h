@@ -42,6 +42,8 @@ struct TypeDesc {
     uint64_t maxInt = 0;
     int64_t (*readInt)(const void*) = nullptr;
     void (*writeInt)(void*, int64_t) = nullptr;
+    // Enum: when set, scene data and the console write the values by these names, in value order.
+    std::vector<std::string> enumNames;
     // Float: the largest finite magnitude the type holds.
     double maxFloat = 0;
     double (*readFloat)(const void*) = nullptr;
@@ -59,6 +61,11 @@ struct TypeDesc {
     std::type_index eventArg = typeid(void);
     std::vector<EventCall>* (*eventCalls)(void*) = nullptr;
 };
+
+// Enumerations written by name specialise this with `static constexpr std::array<const char*, N> names`
+// (in value order, from 0).
+template <typename T>
+struct EnumNames;
 
 // Types described outside this header (event lists) specialise this with `static void Fill(TypeDesc&)`.
 template <typename T, typename = void>
@@ -102,6 +109,14 @@ TypeDesc Describe() {
         d.maxInt = top < int64Top ? top : int64Top;
         d.readInt = [](const void* v) { return static_cast<int64_t>(*static_cast<const T*>(v)); };
         d.writeInt = [](void* v, int64_t x) { *static_cast<T*>(v) = static_cast<T>(static_cast<I>(x)); };
+        if constexpr (requires { EnumNames<T>::names; }) {
+            std::string all;
+            for (const char* n : EnumNames<T>::names) {
+                d.enumNames.emplace_back(n);
+                all += (all.empty() ? "\"" : ", \"") + std::string(n) + "\"";
+            }
+            d.name = "one of " + all;
+        }
     } else if constexpr (std::is_floating_point_v<T>) {
         d.kind = TypeKind::Float;
         d.name = "float";

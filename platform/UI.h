@@ -8,6 +8,8 @@
 #include "platform/Transform.h"
 #include "platform/Vector.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 namespace nw {
@@ -48,6 +50,25 @@ public:
     float scaleFactor = 1;
 };
 
+// Where text sits in its rectangle.
+enum class TextAnchor : int32_t {
+    UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
+};
+template <>
+struct EnumNames<TextAnchor> {
+    static constexpr std::array<const char*, 9> names{"upper-left",  "upper-center", "upper-right",
+                                                      "middle-left", "middle-center", "middle-right",
+                                                      "lower-left",  "lower-center", "lower-right"};
+};
+
+// A simple image fills its rectangle; a filled one shows fillAmount of it, from the left.
+enum class ImageType { Simple, Filled };
+template <>
+struct EnumNames<ImageType> {
+    static constexpr std::array<const char*, 2> names{"simple", "filled"};
+};
+
+// Text wraps at its rectangle's width and is placed in it by alignment.
 class Text : public Component {
     NW_COMPONENT(Text, Component)
 public:
@@ -56,7 +77,8 @@ public:
     const std::string& text() const { return text_; }
     void SetText(const std::string& value) { text_ = value; }
     Color color = Color::White();
-    int fontSize = 14;
+    int fontSize = 14;  // pixel height at the canvas's reference resolution
+    TextAnchor alignment = TextAnchor::MiddleCenter;
 
 private:
     std::string text_;
@@ -71,7 +93,10 @@ public:
     float fillAmount() const { return fillAmount_; }
     void SetFillAmount(float value);
     Color color = Color::White();
-    std::string sprite;  // sprite name
+    // A procedural sprite ("blood", "circle", "glow", or a texture pattern) or a PNG under the
+    // content folder; empty fills the rectangle with the colour.
+    std::string sprite;
+    ImageType type = ImageType::Simple;
 
 private:
     float fillAmount_ = 1;

@@ -11,6 +11,7 @@ packages=(
   librecast-dev
   libedit-dev
   libsdl2-dev libopenal-dev
+  libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libstb-dev fonts-dejavu-core
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "world/Door.h"
 
 #include "platform/Physics.h"
+#include "platform/Transform.h"
 
 void Door::Bind(nw::ClassBuilder<Door>& b) {
     b.Field("isClosed", &Door::isClosed)
@@ -15,6 +16,8 @@ NW_REGISTER(Door)
 void Door::BlockDoorway(bool closed) {
     for (nw::Collider* c : sceneObject()->GetComponents<nw::Collider>())
         if (!c->isTrigger) c->SetEnabled(closed);
+    // The visible leaf, hung on its hinge, swings with it (a door without one shows nothing).
+    if (nw::Transform* leaf = transform().Find("Panel")) leaf->SetLocalEulerAngles({0, closed ? 0.0f : -100.0f, 0});
 }
 
 void Door::Start() {

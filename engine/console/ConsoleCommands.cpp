@@ -49,7 +49,7 @@ bool AddConsoleCommand(ConsoleCommand command) {
 
 const std::vector<std::string>& ConsoleSectionOrder() {
     static const std::vector<std::string> order = {"Time", "Objects", "Inspecting", "Scenes", "Log and analytics",
-                                                   "Preferences", "Input", "Simulated ad networks", "Session"};
+                                                   "Preferences", "Input", "Simulated ad networks", "Pictures", "Session"};
     return order;
 }
 

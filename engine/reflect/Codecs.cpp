@@ -116,8 +116,16 @@ bool DecodeValue(const TypeDesc& t, const Json& j, void* out, ValueContext& ctx)
             if (!j.is_boolean()) return ctx.Fail("a bool", j);
             *static_cast<bool*>(out) = j.get<bool>();
             return true;
-        case TypeKind::Int:
-        case TypeKind::Enum: return DecodeInt(t, j, out, ctx);
+        case TypeKind::Int: return DecodeInt(t, j, out, ctx);
+        case TypeKind::Enum:
+            if (t.enumNames.empty()) return DecodeInt(t, j, out, ctx);
+            if (j.is_string())
+                for (size_t i = 0; i < t.enumNames.size(); ++i)
+                    if (j.get<std::string>() == t.enumNames[i]) {
+                        t.writeInt(out, static_cast<int64_t>(i));
+                        return true;
+                    }
+            return ctx.Fail(t.name, j);
         case TypeKind::Float: {
             double v = 0;
             if (!DecodeNumber(j, t.maxFloat, v, ctx)) return false;
@@ -208,6 +216,8 @@ Json EncodeValue(const TypeDesc& t, const void* value, ValueContext& ctx) {
         case TypeKind::Int:
         case TypeKind::Enum: {
             const int64_t v = t.readInt(value);
+            if (!t.enumNames.empty())
+                return v >= 0 && static_cast<size_t>(v) < t.enumNames.size() ? Json(t.enumNames[static_cast<size_t>(v)]) : Json(nullptr);
             return t.isSigned ? Json(v) : Json(static_cast<uint64_t>(v));
         }
         case TypeKind::Float: {
@@ -258,6 +268,7 @@ Json SchemaOfType(const TypeDesc& t) {
         case TypeKind::Bool: return {{"type", "boolean"}};
         case TypeKind::Int:
         case TypeKind::Enum: {
+            if (!t.enumNames.empty()) return {{"enum", t.enumNames}};
             Json s = {{"type", "integer"}};
             if (t.size < 4) {  // narrow types say their range; an int's is no help to an author
                 s["minimum"] = t.minInt;

@@ -14,6 +14,10 @@ void Camera::Bind(ClassBuilder<Camera>& b) {
         .Field("orthographic", &Camera::orthographic)
         .Field("orthographicSize", &Camera::orthographicSize)
         .Field("depth", &Camera::depth)
+        .Field("backgroundColor", &Camera::backgroundColor)
+        .Field("ambientLight", &Camera::ambientLight)
+        .Field("fogColor", &Camera::fogColor)
+        .Field("fogDensity", &Camera::fogDensity)
         .Property("aspect", &Camera::aspect);
 }
 NW_REGISTER(Camera)

@@ -7,7 +7,8 @@ namespace nw {
 void Image::Bind(ClassBuilder<Image>& b) {
     b.Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount)
         .Field("color", &Image::color)
-        .Field("sprite", &Image::sprite);
+        .Field("sprite", &Image::sprite)
+        .Field("type", &Image::type);
 }
 NW_REGISTER(Image)
 

@@ -1,0 +1,58 @@
+#pragma once
+// Draws the loaded scenes with the GL ES context current on this thread: each camera into the
+// engine's own framebuffer (at the quality level's resolution scale), the picture scaled to the
+// output with a vignette, then the canvases in one batched 2D pass. The window presents the
+// output; screenshots and tests read it back.
+#include "engine/gfx/Textures.h"
+#include "engine/gfx/UiLayout.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace nw {
+class SceneObject;
+}
+
+namespace nw::gfx {
+
+struct FrameStats {
+    int cameras = 0, meshes = 0, lights = 0, uiQuads = 0, uiBatches = 0;
+    bool shadowMap = false;
+    int renderWidth = 0, renderHeight = 0;
+};
+
+// The render resolution's fraction of the output at a quality level (0 to 5).
+float ResolutionScale(int qualityLevel);
+
+class Renderer {
+public:
+    // Needs a current GL ES 3.0 context; null with `error` set when it cannot build its programs.
+    static std::unique_ptr<Renderer> Create(std::string* error);
+    ~Renderer();
+
+    // Draws a frame of the current scene state into the output (width x height pixels).
+    void RenderFrame(int width, int height);
+    const FrameStats& stats() const { return stats_; }
+    const std::vector<UiElement>& uiLayout() const { return layout_; }
+
+    // The output of the last frame, rows top-down.
+    Pixels ReadPixels() const;
+    // Copies the output to the context's default framebuffer (the window), scaled to fit.
+    void Present(int windowWidth, int windowHeight) const;
+    // The object drawn at a pixel of the last frame's output (from the top left), by drawing
+    // the main camera's view again with an id per object; null for none.
+    SceneObject* ObjectAt(int x, int y);
+
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+private:
+    Renderer();
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    FrameStats stats_;
+    std::vector<UiElement> layout_;
+};
+
+}  // namespace nw::gfx

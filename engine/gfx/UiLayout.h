@@ -1,0 +1,42 @@
+#pragma once
+// Lays the canvases out on the screen: every active object under a canvas gets a rectangle in
+// pixels, in drawing order (canvases by sorting order, then depth first). The reference
+// resolution is the root's own size (the size the layout was authored at); the canvas is scaled
+// to fit the screen and centred, and its root then spans the whole screen.
+#include "platform/UI.h"
+
+#include <vector>
+
+namespace nw {
+class SceneObject;
+}
+
+namespace nw::gfx {
+
+// Pixels from the top left, y down.
+struct ScreenRect {
+    float x = 0, y = 0, w = 0, h = 0;
+    bool Contains(float px, float py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+
+struct UiElement {
+    SceneObject* object = nullptr;
+    ScreenRect rect;
+    float scale = 1;  // pixels per canvas unit
+};
+
+// The reference size when a root canvas has none of its own.
+inline constexpr float kReferenceWidth = 1920, kReferenceHeight = 1080;
+
+std::vector<UiElement> LayOutCanvases(int screenWidth, int screenHeight);
+
+// What a press at a pixel (from the top left) reaches: the topmost image or control there, and
+// from it the nearest Button, Toggle or Slider above it (itself included). Null when nothing
+// there takes presses or something without a control covers the point.
+Component* ControlAt(const std::vector<UiElement>& layout, float x, float y);
+
+// Delivers a press there to the control through the same operations the console's `press`
+// uses (a slider takes the value under the pointer). Returns whether a control reacted.
+bool PressAt(const std::vector<UiElement>& layout, float x, float y);
+
+}  // namespace nw::gfx

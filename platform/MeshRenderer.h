@@ -1,0 +1,51 @@
+#pragma once
+// Visible geometry: a primitive mesh with a material. Headless runs keep the state and draw
+// nothing; the renderer reads it each frame.
+#include "platform/Color.h"
+#include "platform/Component.h"
+#include "platform/Rendering.h"
+#include "platform/Vector.h"
+
+#include <string>
+
+namespace nw {
+
+// Unit-sized shapes centred on the origin: a 1x1x1 box, a 1x1 plane facing up (+y), a 1x1 quad
+// facing back (-z, towards a camera looking along +z), a cylinder, sphere and capsule of
+// diameter 1 along y (cylinder and sphere 1 high, capsule 2).
+enum class PrimitiveType { Box, Plane, Quad, Cylinder, Sphere, Capsule };
+template <>
+struct EnumNames<PrimitiveType> {
+    static constexpr std::array<const char*, 6> names{"box", "plane", "quad", "cylinder", "sphere", "capsule"};
+};
+
+// How a surface looks. `texture` names a procedural pattern ("concrete", "tiles", "wood",
+// "metal", "wallpaper", "fabric", "skin", "noise", "checker") or a PNG under the content folder
+// ("textures/x.png"); empty draws the plain colour. Boxes and planes map the texture by the
+// surface's size in metres (textureScale repeats per metre), other meshes once around.
+struct Material {
+    NW_STRUCT(Material)
+    static void Bind(ClassBuilder<Material>& b);
+
+    Color color = Color::White();
+    Color emission = Color::Black();  // light of its own, unaffected by lights and darkness
+    std::string texture;
+    Vector2 textureScale{1, 1};
+    Vector2 textureOffset{0, 0};
+};
+
+class MeshRenderer : public Component {
+    NW_COMPONENT(MeshRenderer, Component)
+public:
+    static void Bind(ClassBuilder<MeshRenderer>& b);
+
+    PrimitiveType mesh = PrimitiveType::Box;
+    // The mesh is stretched to `size` and moved by `center` in the object's own space (as a box
+    // collider describes its box), then placed by the transform.
+    Vector3 center{};
+    Vector3 size{1, 1, 1};
+    Material material;
+    bool castShadows = true;
+};
+
+}  // namespace nw
