@@ -19,6 +19,9 @@
 
 #include <atomic>
 #include <csignal>
+#include <fmt/format.h>
+
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -227,6 +230,9 @@ int Run(int argc, char** argv) {
         std::cout << nw::SceneSchema().dump(2) << '\n';
         return 0;
     }
+    // The range check lets "nan" through (it compares false both ways); a frame rate must be a number.
+    if (!std::isfinite(o.fps) || o.fps < 1 || o.fps > 1000)
+        return Fail(fmt::format("--fps: expected a number from 1 to 1000, found {}", o.fps));
     int width = 0, height = 0;
     if (!o.window.empty() && !ParseSize(o.window, &width, &height))
         return Fail("--window wants a size like 1280x720, found \"" + o.window + "\"");

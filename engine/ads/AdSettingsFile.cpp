@@ -2,6 +2,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/LogSink.h"
 #include "engine/ads/AdSettingsFile.h"
+#include "engine/scene/ContentFiles.h"
 #include "platform/Log.h"
 
 #include <filesystem>
@@ -33,7 +34,13 @@ const Json* AdSettingsDocument() {
     auto [it, inserted] = cache.try_emplace(path.string());
     if (!inserted) return it->second.get();
 
-    std::ifstream in(path, std::ios::binary);
+    std::filesystem::path resolved;
+    std::string error;
+    if (!ResolveContentPath(path.parent_path(), path.filename().string(), resolved, &error)) {
+        LogSink::WriteAlways(LogLevel::Error, path.string() + ": " + error);
+        return nullptr;
+    }
+    std::ifstream in(resolved, std::ios::binary);
     if (!in) {
         // A content folder without ad settings is a game without ads, not a fault; a file that is
         // there but cannot be read is.
@@ -46,14 +53,9 @@ const Json* AdSettingsDocument() {
     }
     std::stringstream text;
     text << in.rdbuf();
-    Json doc = Json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded()) {
-        try {
-            Json ignored = Json::parse(text.str());
-            (void)ignored;
-        } catch (const Json::parse_error& e) {
-            LogSink::WriteAlways(LogLevel::Error, path.string() + ": not valid JSON: " + e.what());
-        }
+    Json doc;
+    if (!ParseContentJson(text.str(), doc, &error)) {
+        LogSink::WriteAlways(LogLevel::Error, path.string() + ": not valid JSON: " + error);
         return nullptr;
     }
     if (!doc.is_object()) {

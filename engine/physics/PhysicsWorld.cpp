@@ -134,8 +134,14 @@ uint64_t PhysicsWorld::CellKey(int32_t x, int32_t y, int32_t z) {
     return u(x) << 42 | u(y) << 21 | u(z);
 }
 
+// Colliders placed at huge or non-finite positions by code must not break the grid: coordinates are
+// clamped before they become integers (infinity too), sizes that are not finite do not count
+// towards the cell size, and a bound with a NaN in it covers no cell.
 int32_t PhysicsWorld::Coord(float v) const {
-    return static_cast<int32_t>(std::clamp(std::floor(v * invCell_), float(-kCellRange + 1), float(kCellRange - 2)));
+    const float c = std::floor(v * invCell_);
+    if (!(c > float(-kCellRange + 1))) return -kCellRange + 1;  // also -inf
+    if (!(c < float(kCellRange - 2))) return kCellRange - 2;
+    return static_cast<int32_t>(c);
 }
 
 void PhysicsWorld::Recompute(uint32_t slot) {
@@ -154,7 +160,10 @@ void PhysicsWorld::Recompute(uint32_t slot) {
 void PhysicsWorld::Place(uint32_t slot) {
     Entry& e = entries_[slot];
     const Vector3 lo = e.bounds.min(), hi = e.bounds.max();
-    const Span span{Coord(lo.x), Coord(lo.y), Coord(lo.z), Coord(hi.x), Coord(hi.y), Coord(hi.z)};
+    auto hasNaN = [](const Vector3& v) { return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z); };
+    const Span span = hasNaN(lo) || hasNaN(hi)
+                          ? Span{0, 0, 0, -1, -1, -1}
+                          : Span{Coord(lo.x), Coord(lo.y), Coord(lo.z), Coord(hi.x), Coord(hi.y), Coord(hi.z)};
     // Most moves stay within the cells already covered.
     if (e.placed && std::memcmp(&span, &e.span, sizeof span) == 0) return;
     Unplace(slot);
@@ -195,8 +204,11 @@ void PhysicsWorld::Unplace(uint32_t slot) {
 // number has changed a lot.
 void PhysicsWorld::RebuildGrid() {
     double total = 0;
-    for (const Entry& e : entries_)
-        if (e.collider) total += std::max({e.bounds.extents.x, e.bounds.extents.y, e.bounds.extents.z});
+    for (const Entry& e : entries_) {
+        if (!e.collider) continue;
+        const float extent = std::max({e.bounds.extents.x, e.bounds.extents.y, e.bounds.extents.z});
+        if (std::isfinite(extent)) total += extent;
+    }
     cellSize_ = std::clamp(static_cast<float>(4 * total / static_cast<double>(std::max<size_t>(live_, 1))), 0.05f, 1000.0f);
     invCell_ = 1.0f / cellSize_;
     builtFor_ = live_;

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -386,6 +388,26 @@ TEST_F(Physics, OverlapSphereFindsTouchingShapesOnTheMask) {
     EXPECT_EQ(nw::Physics::OverlapSphere({0, 0, 0}, 3), (std::vector<nw::Collider*>{a, b, c}));
     EXPECT_EQ(nw::Physics::OverlapSphere({0, 0, 0}, 3, nw::Layers::Mask(3)), (std::vector<nw::Collider*>{c}));
     EXPECT_TRUE(nw::Physics::OverlapSphere({0, 0, 0}, 0.8f).empty());
+}
+
+TEST_F(Physics, HugeAndNonFinitePositionsMeetNothingAndSpoilNoOtherPair) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    auto* volume = Box("volume", {0, 0, 0}, {2, 2, 2}, true);
+    auto* ball = Sphere("ball", {0.5f, 0, 0}, 0.5f);
+    Probe(volume);
+    Sphere("far", {3e38f, -3e38f, 3e38f}, 0.5f);
+    Sphere("nan", {nan, 0, 0}, 0.5f);
+    Sphere("inf", {inf, -inf, 0}, 0.5f);
+    Box("huge", {0, 0, 0}, {1e30f, 1e30f, 1e30f});  // covers every cell of the grid
+    Probe(ball);
+    const Log first = Frame();
+    EXPECT_NE(std::find(first.begin(), first.end(), "volume:TriggerEnter:ball"), first.end());
+    for (const std::string& report : first) {
+        EXPECT_EQ(report.find("nan"), std::string::npos) << report;
+        EXPECT_EQ(report.find("inf"), std::string::npos) << report;
+        EXPECT_EQ(report.find("far"), std::string::npos) << report;
+    }
 }
 
 }  // namespace
