@@ -30,6 +30,7 @@ Camera* Camera::main() {
 }
 
 float Camera::aspect() const {
+    if (targetTexture) return static_cast<float>(targetTexture->width()) / static_cast<float>(targetTexture->height());
     return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
 }
 
