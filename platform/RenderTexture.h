@@ -10,6 +10,9 @@ class RenderTexture {
 public:
     // Sides below 1 pixel count as 1; depth is the depth buffer's bits (0 for none, else 16/24/32).
     RenderTexture(int width, int height, int depth = 0);
+    ~RenderTexture();
+    RenderTexture(const RenderTexture&) = delete;
+    RenderTexture& operator=(const RenderTexture&) = delete;
 
     int width() const { return width_; }
     int height() const { return height_; }

@@ -1,13 +1,17 @@
 #include "platform/RenderTexture.h"
 
+#include "engine/render/RenderTextureDrops.h"
+
 #include <algorithm>
 #include <atomic>
+#include <utility>
 #include <vector>
 
 namespace nw {
 
 namespace {
 std::atomic<uint64_t> g_nextId{1};
+std::vector<uint64_t> g_dropped;
 
 struct Pool {
     std::vector<std::shared_ptr<RenderTexture>> free, inUse;
@@ -21,14 +25,21 @@ Pool& ThePool() {
 RenderTexture::RenderTexture(int width, int height, int depth)
     : width_(std::max(1, width)), height_(std::max(1, height)), depth_(std::max(0, depth)), id_(g_nextId++) {}
 
-void RenderTexture::Release() { ++releases_; }
+RenderTexture::~RenderTexture() { g_dropped.push_back(id_); }
+
+void RenderTexture::Release() {
+    ++releases_;
+    g_dropped.push_back(id_);
+}
+
+std::vector<uint64_t> gfx::TakeDroppedRenderTextures() { return std::exchange(g_dropped, {}); }
 
 std::shared_ptr<RenderTexture> RenderTexture::GetTemporary(int width, int height, int depth) {
     Pool& pool = ThePool();
-    const RenderTexture wanted(width, height, depth);  // sizes clamped as any texture's
-    auto it = std::find_if(pool.free.begin(), pool.free.end(), [&](const auto& t) {
-        return t->width() == wanted.width() && t->height() == wanted.height() && t->depth() == wanted.depth();
-    });
+    // Sizes clamped as any texture's.
+    const int w = std::max(1, width), h = std::max(1, height), d = std::max(0, depth);
+    auto it = std::find_if(pool.free.begin(), pool.free.end(),
+                           [&](const auto& t) { return t->width() == w && t->height() == h && t->depth() == d; });
     std::shared_ptr<RenderTexture> t;
     if (it != pool.free.end()) {
         t = *it;
