@@ -533,7 +533,8 @@ void Renderer::RenderFrame(int width, int height) {
     const bool shadows = QualitySettings::shadows() && quality >= 2;
     const int maxLights = std::min(shaders::kMaxLights, 2 + 2 * quality);
     // One camera's view into a framebuffer of w x h pixels; clearColour also clears the picture.
-    auto drawCamera = [&](Camera* cam, GLuint fbo, int w, int h, bool clearColour) {
+    // The vignette darkens the screen's corners only, not pictures drawn into textures.
+    auto drawCamera = [&](Camera* cam, GLuint fbo, int w, int h, bool clearColour, float vignette) {
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         glViewport(0, 0, w, h);
         const Vector3 eye = cam->transform().position();
@@ -562,7 +563,7 @@ void Renderer::RenderFrame(int width, int height) {
         glUniform3f(u.ambient, cam->ambientLight.r, cam->ambientLight.g, cam->ambientLight.b);
         glUniform3f(u.fogColor, cam->fogColor.r, cam->fogColor.g, cam->fogColor.b);
         glUniform1f(u.fogDensity, std::max(cam->fogDensity, 0.0f));
-        glUniform3f(u.viewport, static_cast<float>(w), static_cast<float>(h), 0.9f);
+        glUniform3f(u.viewport, static_cast<float>(w), static_cast<float>(h), vignette);
         glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, shadowMatrix.data());
         glUniform1i(u.tex, 0);
         glUniform1i(u.shadowMap, 1);
@@ -623,7 +624,7 @@ void Renderer::RenderFrame(int width, int height) {
             glUniform3f(u.emission, m.emission.r, m.emission.g, m.emission.b);
             // A render texture (a camera's live view) shows in place of the named texture.
             GLuint tex = m.mainTexture ? g.Image(*m.mainTexture).color : m.texture.empty() ? 0 : g.Texture(m.texture);
-            glUniform1i(u.hasTex, tex ? 1 : 0);
+            glUniform1i(u.hasTex, !tex ? 0 : m.mainTexture ? 2 : 1);
             glBindTexture(GL_TEXTURE_2D, tex);
             // Planes and quads are seen from both sides.
             bool twoSided = r.mesh == PrimitiveType::Plane || r.mesh == PrimitiveType::Quad;
@@ -653,7 +654,7 @@ void Renderer::RenderFrame(int width, int height) {
     for (Camera* cam : cameras) {
         if (!cam->targetTexture) continue;
         const RenderTexture& t = *cam->targetTexture;
-        drawCamera(cam, g.Image(t).fbo, t.width(), t.height(), true);
+        drawCamera(cam, g.Image(t).fbo, t.width(), t.height(), true, 0);
     }
     bool first = true;
     for (Camera* cam : cameras) {
@@ -662,12 +663,12 @@ void Renderer::RenderFrame(int width, int height) {
         for (ImageEffect* e : cam->GetSceneObject().GetComponents<ImageEffect>())
             if (e->isActiveAndEnabled()) effects.push_back(e);
         if (effects.empty()) {
-            drawCamera(cam, sceneTarget.fbo, rw, rh, first);
+            drawCamera(cam, sceneTarget.fbo, rw, rh, first, 0.9f);
         } else {
             // The view into an image of its own, through each effect in turn, then onto the picture.
             if (!g.cameraImage || g.cameraImage->width() != rw || g.cameraImage->height() != rh)
                 g.cameraImage = std::make_shared<RenderTexture>(rw, rh, 24);
-            drawCamera(cam, g.Image(*g.cameraImage).fbo, rw, rh, true);
+            drawCamera(cam, g.Image(*g.cameraImage).fbo, rw, rh, true, 0.9f);
             std::shared_ptr<RenderTexture> image = g.cameraImage;
             std::vector<std::shared_ptr<RenderTexture>> taken;
             for (ImageEffect* e : effects) {

@@ -1,0 +1,117 @@
+// Pictures of the screen effects: a portal surface showing another camera's live view, and the
+// bloom letting bright pixels bleed into the dark around them.
+#include "tests/engine/gfx/RenderFixture.h"
+
+#include "platform/MeshRenderer.h"
+#include "platform/SceneObject.h"
+#include "world/MobileBloom.h"
+#include "world/PortalTextureSetup.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using nw::Vector3;
+constexpr int kW = 192, kH = 108;
+
+class ScreenEffectsDrawingTest : public ::testing::Test {
+protected:
+    nw::gfx::Renderer* renderer = nullptr;
+    std::unique_ptr<nw::Engine> engine;
+
+    void SetUp() override {
+        NW_REQUIRE_RENDERER(renderer);
+        nw::Screen::SetResolution(kW, kH);
+        nw::QualitySettings::SetQualityLevel(4);
+        engine = std::make_unique<nw::Engine>();
+    }
+    void TearDown() override {
+        nw::Screen::SetResolution(1920, 1080);
+        nw::QualitySettings::SetQualityLevel(2);
+    }
+
+    // A dark camera looking along +z from `at`.
+    static nw::Camera* MakeCamera(const char* name, Vector3 at, bool main) {
+        nw::SceneObject* o = nw::SceneObject::Create(name);
+        if (main) o->SetTag("MainCamera");
+        o->transform().SetPosition(at);
+        auto* c = o->AddComponent<nw::Camera>();
+        c->fogDensity = 0;
+        c->ambientLight = {0, 0, 0, 1};
+        c->backgroundColor = {0, 0, 0, 1};
+        return c;
+    }
+    static nw::MeshRenderer* MakeMesh(const char* name, nw::PrimitiveType mesh, Vector3 at, Vector3 size,
+                                      nw::Color emission) {
+        nw::SceneObject* o = nw::SceneObject::Create(name);
+        o->transform().SetPosition(at);
+        auto* r = o->AddComponent<nw::MeshRenderer>();
+        r->mesh = mesh;
+        r->size = size;
+        r->material.emission = emission;
+        return r;
+    }
+    nw::gfx::Pixels Draw() {
+        renderer->RenderFrame(kW, kH);
+        return renderer->ReadPixels();
+    }
+    static const uint8_t* At(const nw::gfx::Pixels& p, Vector3 world) {
+        auto [x, y] = nw::test::PixelOf(world);
+        return &p.rgba[(static_cast<size_t>(y) * p.width + x) * 4];
+    }
+};
+
+TEST_F(ScreenEffectsDrawingTest, ThePortalSurfaceShowsTheOtherPlaceTheRightWayRound) {
+    MakeCamera("Main Camera", {0, 0, 0}, true);
+    auto* surface = MakeMesh("PortalSurface", nw::PrimitiveType::Quad, {0, 0, 3}, {2, 2, 1}, nw::Color::Black());
+    // Far away: red on the left, blue on the right, seen by the portal's camera. The surface shows
+    // that camera's whole view, so points 0.4 m either side of its middle show 1.2 m either side
+    // of the far camera's line of sight, 3 m out.
+    nw::Camera* other = MakeCamera("PortalCamera", {100, 0, 0}, false);
+    MakeMesh("Red", nw::PrimitiveType::Box, {98.8f, 0, 3}, {1, 3, 0.5f}, {1, 0, 0, 1});
+    MakeMesh("Blue", nw::PrimitiveType::Box, {101.2f, 0, 3}, {1, 3, 0.5f}, {0, 0, 1, 1});
+
+    nw::gfx::Pixels before = Draw();
+    EXPECT_LT(nw::test::Luma(before, kW / 2, kH / 2), 10) << "an unlit surface in the dark";
+
+    nw::SceneObject* setup = nw::SceneObject::Create("Portal");
+    setup->SetActive(false);
+    auto* p = setup->AddComponent<PortalTextureSetup>();
+    p->cameraB = other;
+    p->portalMatB = surface;
+    setup->SetActive(true);
+    engine->Step();
+    ASSERT_TRUE(other->targetTexture);
+
+    nw::gfx::Pixels after = Draw();
+    const uint8_t* left = At(after, {-0.4f, 0, 3});
+    const uint8_t* right = At(after, {0.4f, 0, 3});
+    EXPECT_GT(left[0], 150);
+    EXPECT_LT(left[2], 60);
+    EXPECT_GT(right[2], 150);
+    EXPECT_LT(right[0], 60);
+    // The portal's camera draws only into its texture: the screen still shows the main view.
+    EXPECT_LT(nw::test::Luma(after, 2, 2), 10);
+}
+
+TEST_F(ScreenEffectsDrawingTest, BrightPixelsBleedIntoTheDarkWithBloomOn) {
+    nw::Camera* cam = MakeCamera("Main Camera", {0, 0, 0}, true);
+    MakeMesh("Lamp", nw::PrimitiveType::Box, {0, 0, 5}, {0.4f, 0.4f, 0.4f}, {1, 1, 1, 1});
+    engine->Step();
+    // Just outside the lamp's edge.
+    const Vector3 beside{0.45f, 0, 4.8f};
+    nw::gfx::Pixels plain = Draw();
+    EXPECT_GT(nw::test::Luma(plain, kW / 2, kH / 2), 200);
+    const float darkBefore = nw::test::Luma(plain, nw::test::PixelOf(beside).first, nw::test::PixelOf(beside).second);
+    EXPECT_LT(darkBefore, 5);
+
+    auto* bloom = cam->GetSceneObject().AddComponent<MobileBloom>();
+    bloom->BloomAmount = 2;
+    nw::gfx::Pixels bloomed = Draw();
+    const float darkAfter = nw::test::Luma(bloomed, nw::test::PixelOf(beside).first, nw::test::PixelOf(beside).second);
+    EXPECT_GT(darkAfter, darkBefore + 10) << "the glow spreads past the lamp's edge";
+    EXPECT_LT(nw::test::Luma(bloomed, 2, 2), 5) << "far from the lamp the dark stays dark";
+    EXPECT_EQ(nw::RenderTexture::temporariesInUse(), 0);
+}
+
+}  // namespace
