@@ -7,6 +7,7 @@
 #include "engine/gfx/Meshes.h"
 #include "engine/gfx/Shaders.h"
 #include "engine/gfx/UiDraw.h"
+#include "engine/gfx/WorldOverlay.h"
 #include "engine/render/BlitBackend.h"
 #include "engine/render/RenderTextureDrops.h"
 #include "platform/ImageEffect.h"
@@ -221,7 +222,10 @@ Mat4 ViewProjection(const Camera& cam, float aspect) {
 }  // namespace
 
 struct Renderer::Impl : BlitBackend {
-    GLuint sceneProgram = 0, idProgram = 0, depthProgram = 0, upscaleProgram = 0, uiProgram = 0, bloomProgram = 0;
+    GLuint sceneProgram = 0, idProgram = 0, depthProgram = 0, upscaleProgram = 0, uiProgram = 0, bloomProgram = 0,
+           overlayProgram = 0;
+    GLuint overlayVao = 0, overlayVbo = 0;
+    std::vector<OverlayVertex> overlay;
     std::map<uint64_t, Target> images;  // render textures' GPU images, by texture id
     std::shared_ptr<RenderTexture> cameraImage;  // what a camera with effects draws before them
     SceneUniforms su{};
@@ -426,7 +430,7 @@ Renderer::~Renderer() {
     Impl& g = *impl_;
     SetBlitBackend(nullptr);
     for (auto& [id, t] : g.images) t.Release();
-    for (GLuint p : {g.sceneProgram, g.idProgram, g.depthProgram, g.upscaleProgram, g.uiProgram, g.bloomProgram})
+    for (GLuint p : {g.sceneProgram, g.idProgram, g.depthProgram, g.upscaleProgram, g.uiProgram, g.bloomProgram, g.overlayProgram})
         if (p) glDeleteProgram(p);
     for (GpuMesh& m : g.meshes) {
         glDeleteBuffers(1, &m.vbo);
@@ -439,6 +443,8 @@ Renderer::~Renderer() {
     if (g.shadowTex) glDeleteTextures(1, &g.shadowTex);
     if (g.shadowFbo) glDeleteFramebuffers(1, &g.shadowFbo);
     glDeleteBuffers(1, &g.uiVbo);
+    glDeleteBuffers(1, &g.overlayVbo);
+    glDeleteVertexArrays(1, &g.overlayVao);
     glDeleteVertexArrays(1, &g.uiVao);
     glDeleteVertexArrays(1, &g.emptyVao);
     g.scene.Release();
@@ -455,7 +461,8 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
     g.upscaleProgram = g.depthProgram ? Link(shaders::kUpscaleVertex, shaders::kUpscaleFragment, error) : 0;
     g.uiProgram = g.upscaleProgram ? Link(shaders::kUiVertex, shaders::kUiFragment, error) : 0;
     g.bloomProgram = g.uiProgram ? Link(shaders::kUpscaleVertex, shaders::kBloomFragment, error) : 0;
-    if (!g.bloomProgram) return nullptr;
+    g.overlayProgram = g.bloomProgram ? Link(shaders::kOverlayVertex, shaders::kOverlayFragment, error) : 0;
+    if (!g.overlayProgram) return nullptr;
     SetBlitBackend(&g);
 
     GLuint p = g.sceneProgram;
@@ -490,6 +497,17 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(4 * sizeof(float)));
+    glGenVertexArrays(1, &g.overlayVao);
+    glBindVertexArray(g.overlayVao);
+    glGenBuffers(1, &g.overlayVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.overlayVbo);
+    constexpr GLsizei stride = sizeof(OverlayVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, r)));
     glBindVertexArray(0);
     return r;
 }
@@ -636,6 +654,27 @@ void Renderer::RenderFrame(int width, int height) {
             ++stats_.meshes;
         };
         for (const Ranked& r : opaque) draw(*r.item);
+        // Lines and 3D text, after the solid world so it can hide them.
+        BuildWorldOverlay(eye, g.font.get(), g.overlay);
+        if (!g.overlay.empty()) {
+            glUseProgram(g.overlayProgram);
+            glUniformMatrix4fv(glGetUniformLocation(g.overlayProgram, "uViewProj"), 1, GL_FALSE, vp.data());
+            glUniform1i(glGetUniformLocation(g.overlayProgram, "uTex"), 0);
+            glBindTexture(GL_TEXTURE_2D, g.fontTex);
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+            glDepthMask(GL_FALSE);
+            glBindVertexArray(g.overlayVao);
+            glBindBuffer(GL_ARRAY_BUFFER, g.overlayVbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.overlay.size() * sizeof(OverlayVertex)),
+                         g.overlay.data(), GL_STREAM_DRAW);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(g.overlay.size()));
+            glDepthMask(GL_TRUE);
+            glDisable(GL_BLEND);
+            glEnable(GL_CULL_FACE);
+            glUseProgram(g.sceneProgram);
+        }
         if (!blended.empty()) {
             glEnable(GL_BLEND);
             // The picture stays opaque: see-through surfaces blend colour, not the alpha channel.

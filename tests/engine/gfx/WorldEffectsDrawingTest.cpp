@@ -1,9 +1,11 @@
-// Pictures of the screen effects: a portal surface showing another camera's live view, and the
-// bloom letting bright pixels bleed into the dark around them.
+// Pictures of the world's effects: a portal surface showing another camera's live view, the bloom
+// letting bright pixels bleed into the dark around them, lines and 3D text.
 #include "tests/engine/gfx/RenderFixture.h"
 
+#include "platform/LineRenderer.h"
 #include "platform/MeshRenderer.h"
 #include "platform/SceneObject.h"
+#include "platform/TextMesh.h"
 #include "world/MobileBloom.h"
 #include "world/PortalTextureSetup.h"
 
@@ -14,7 +16,7 @@ namespace {
 using nw::Vector3;
 constexpr int kW = 192, kH = 108;
 
-class ScreenEffectsDrawingTest : public ::testing::Test {
+class WorldEffectsDrawingTest : public ::testing::Test {
 protected:
     nw::gfx::Renderer* renderer = nullptr;
     std::unique_ptr<nw::Engine> engine;
@@ -61,7 +63,7 @@ protected:
     }
 };
 
-TEST_F(ScreenEffectsDrawingTest, ThePortalSurfaceShowsTheOtherPlaceTheRightWayRound) {
+TEST_F(WorldEffectsDrawingTest, ThePortalSurfaceShowsTheOtherPlaceTheRightWayRound) {
     MakeCamera("Main Camera", {0, 0, 0}, true);
     auto* surface = MakeMesh("PortalSurface", nw::PrimitiveType::Quad, {0, 0, 3}, {2, 2, 1}, nw::Color::Black());
     // Far away: red on the left, blue on the right, seen by the portal's camera. The surface shows
@@ -94,7 +96,7 @@ TEST_F(ScreenEffectsDrawingTest, ThePortalSurfaceShowsTheOtherPlaceTheRightWayRo
     EXPECT_LT(nw::test::Luma(after, 2, 2), 10);
 }
 
-TEST_F(ScreenEffectsDrawingTest, BrightPixelsBleedIntoTheDarkWithBloomOn) {
+TEST_F(WorldEffectsDrawingTest, BrightPixelsBleedIntoTheDarkWithBloomOn) {
     nw::Camera* cam = MakeCamera("Main Camera", {0, 0, 0}, true);
     MakeMesh("Lamp", nw::PrimitiveType::Box, {0, 0, 5}, {0.4f, 0.4f, 0.4f}, {1, 1, 1, 1});
     engine->Step();
@@ -112,6 +114,45 @@ TEST_F(ScreenEffectsDrawingTest, BrightPixelsBleedIntoTheDarkWithBloomOn) {
     EXPECT_GT(darkAfter, darkBefore + 10) << "the glow spreads past the lamp's edge";
     EXPECT_LT(nw::test::Luma(bloomed, 2, 2), 5) << "far from the lamp the dark stays dark";
     EXPECT_EQ(nw::RenderTexture::temporariesInUse(), 0);
+}
+
+TEST_F(WorldEffectsDrawingTest, LinesAndTextAreDrawnInTheWorldAndHiddenBehindWalls) {
+    MakeCamera("Main Camera", {0, 0, 0}, true);
+    nw::SceneObject* path = nw::SceneObject::Create("Path");
+    auto* line = path->AddComponent<nw::LineRenderer>();
+    line->startWidth = line->endWidth = 0.2f;
+    line->startColor = line->endColor = {1, 0, 0, 1};
+    line->SetPositionCount(3);
+    line->SetPositions({{-2, -0.8f, 4}, {0, -0.8f, 4}, {2, -0.8f, 4}});
+
+    nw::SceneObject* sign = nw::SceneObject::Create("Code");
+    sign->transform().SetPosition({0, 0.5f, 4});
+    auto* text = sign->AddComponent<nw::TextMesh>();
+    text->text = "4711";
+    text->characterSize = 6;  // 0.6 units a line
+    text->color = {0, 1, 0, 1};
+    engine->Step();
+
+    nw::gfx::Pixels p = Draw();
+    const uint8_t* onLine = At(p, {1, -0.8f, 4});
+    EXPECT_GT(onLine[0], 200);
+    EXPECT_LT(onLine[1], 40);
+    EXPECT_LT(nw::test::Luma(p, nw::test::PixelOf({1, -1.2f, 4}).first, nw::test::PixelOf({1, -1.2f, 4}).second), 5)
+        << "only as wide as the line";
+    // Some of the text's box is green glyph, and nothing of it shows past its ends.
+    auto [x0, y0] = nw::test::PixelOf({-0.6f, 0.8f, 4});
+    auto [x1, y1] = nw::test::PixelOf({0.6f, 0.2f, 4});
+    int green = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) green += p.rgba[(static_cast<size_t>(y) * p.width + x) * 4 + 1] > 120;
+    EXPECT_GT(green, 20);
+    EXPECT_LT(nw::test::Luma(p, nw::test::PixelOf({-1.5f, 0.5f, 4}).first, nw::test::PixelOf({-1.5f, 0.5f, 4}).second), 5);
+
+    // A wall in front hides both.
+    MakeMesh("Wall", nw::PrimitiveType::Box, {0, 0, 2}, {6, 4, 0.1f}, nw::Color::Black());
+    engine->Step();
+    nw::gfx::Pixels hidden = Draw();
+    EXPECT_LT(At(hidden, {1, -0.8f, 4})[0], 10);
 }
 
 }  // namespace
