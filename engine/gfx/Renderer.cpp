@@ -655,7 +655,7 @@ void Renderer::RenderFrame(int width, int height) {
         };
         for (const Ranked& r : opaque) draw(*r.item);
         // Lines and 3D text, after the solid world so it can hide them.
-        BuildWorldOverlay(eye, g.font.get(), g.overlay);
+        BuildWorldOverlay(eye, cam->transform().right(), cam->transform().up(), g.font.get(), g.overlay);
         if (!g.overlay.empty()) {
             glUseProgram(g.overlayProgram);
             glUniformMatrix4fv(glGetUniformLocation(g.overlayProgram, "uViewProj"), 1, GL_FALSE, vp.data());

@@ -2,6 +2,7 @@
 
 #include "platform/LineRenderer.h"
 #include "platform/Objects.h"
+#include "platform/ParticleBurst.h"
 #include "platform/TextMesh.h"
 #include "platform/Transform.h"
 
@@ -61,10 +62,25 @@ void AddText(const TextMesh& mesh, const Font& font, std::vector<OverlayVertex>&
     }
 }
 
+void AddBurst(const ParticleBurst& burst, Vector3 right, Vector3 up, const Font* font,
+              std::vector<OverlayVertex>& out) {
+    const float su = font ? font->solidU() : 0, sv = font ? font->solidV() : 0;
+    const float uv[4][2] = {{su, sv}, {su, sv}, {su, sv}, {su, sv}};
+    const Color c = burst.currentColor();
+    const Color colors[4] = {c, c, c, c};
+    const Vector3 r = right * (burst.size * 0.5f), u = up * (burst.size * 0.5f);
+    for (const ParticleBurst::Particle& p : burst.particles()) {
+        const Vector3 corners[4] = {p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u};
+        Quad(out, corners, uv, colors);
+    }
+}
+
 }  // namespace
 
-void BuildWorldOverlay(Vector3 eye, const Font* font, std::vector<OverlayVertex>& out) {
+void BuildWorldOverlay(Vector3 eye, Vector3 right, Vector3 up, const Font* font, std::vector<OverlayVertex>& out) {
     out.clear();
+    for (ParticleBurst* burst : Objects::FindObjectsOfType<ParticleBurst>())
+        if (burst->isActiveAndEnabled()) AddBurst(*burst, right, up, font, out);
     for (LineRenderer* line : Objects::FindObjectsOfType<LineRenderer>())
         if (line->isActiveAndEnabled()) AddLine(*line, eye, font, out);
     if (!font) return;

@@ -12,9 +12,10 @@ struct OverlayVertex {
     float x, y, z, u, v, r, g, b, a;
 };
 
-// Every active LineRenderer's polyline as camera-facing strips, and every active TextMesh's text.
+// Every active LineRenderer's polyline as camera-facing strips, every active TextMesh's text and
+// every ParticleBurst's particles as squares across the camera's right and up.
 // A text line is characterSize x 0.1 units tall (scaled by fontSize / 13 when fontSize is set),
 // centred on its object, reading along its +x with +y up, facing -z.
-void BuildWorldOverlay(Vector3 eye, const Font* font, std::vector<OverlayVertex>& out);
+void BuildWorldOverlay(Vector3 eye, Vector3 right, Vector3 up, const Font* font, std::vector<OverlayVertex>& out);
 
 }  // namespace nw::gfx

@@ -4,6 +4,7 @@
 
 #include "platform/LineRenderer.h"
 #include "platform/MeshRenderer.h"
+#include "platform/ParticleBurst.h"
 #include "platform/SceneObject.h"
 #include "platform/TextMesh.h"
 #include "world/MobileBloom.h"
@@ -153,6 +154,22 @@ TEST_F(WorldEffectsDrawingTest, LinesAndTextAreDrawnInTheWorldAndHiddenBehindWal
     engine->Step();
     nw::gfx::Pixels hidden = Draw();
     EXPECT_LT(At(hidden, {1, -0.8f, 4})[0], 10);
+}
+
+TEST_F(WorldEffectsDrawingTest, ABurstShowsItsSparksUntilTheyFade) {
+    MakeCamera("Main Camera", {0, 0, 0}, true);
+    nw::SceneObject* o = nw::SceneObject::Create("Burst");
+    o->SetActive(false);
+    o->transform().SetPosition({0, 0, 3});
+    auto* burst = o->AddComponent<nw::ParticleBurst>();
+    burst->speed = 0;  // all in one place, to find them
+    burst->gravity = 0;
+    burst->size = 0.5f;
+    burst->color = {1, 1, 1, 1};
+    o->SetActive(true);
+    EXPECT_GT(nw::test::Luma(Draw(), kW / 2, kH / 2), 150);
+    engine->Step(60);
+    EXPECT_LT(nw::test::Luma(Draw(), kW / 2, kH / 2), 5);
 }
 
 }  // namespace
