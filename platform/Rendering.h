@@ -41,6 +41,8 @@ public:
     float fogDensity = 0.09f;
     // Set: the camera draws into this texture instead of the screen (its aspect follows it).
     std::shared_ptr<RenderTexture> targetTexture;
+    // Width, height and depth bits of targetTexture; empty when it draws to the screen.
+    std::vector<int> targetTextureSize() const;
 
     // The first active and enabled camera on an object tagged "MainCamera"; null when none.
     static Camera* main();

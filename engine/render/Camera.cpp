@@ -18,7 +18,8 @@ void Camera::Bind(ClassBuilder<Camera>& b) {
         .Field("ambientLight", &Camera::ambientLight)
         .Field("fogColor", &Camera::fogColor)
         .Field("fogDensity", &Camera::fogDensity)
-        .Property("aspect", &Camera::aspect);
+        .Property("aspect", &Camera::aspect)
+        .Property("targetTextureSize", &Camera::targetTextureSize);
 }
 NW_REGISTER(Camera)
 
@@ -27,6 +28,11 @@ Camera* Camera::main() {
         for (Camera* c : o->GetComponents<Camera>())
             if (c->isActiveAndEnabled()) return c;
     return nullptr;
+}
+
+std::vector<int> Camera::targetTextureSize() const {
+    if (!targetTexture) return {};
+    return {targetTexture->width(), targetTexture->height(), targetTexture->depth()};
 }
 
 float Camera::aspect() const {
