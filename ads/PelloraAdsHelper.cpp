@@ -15,6 +15,39 @@ void WithPlugin(F&& fn) {
 }
 }  // namespace
 
+// Every role-named call, for the console (LoadBanner takes a size, which scene data does not describe).
+void PelloraAdsHelper::Bind(nw::ClassBuilder<PelloraAdsHelper>& b) {
+    b.Method("LoadAllAds", &PelloraAdsHelper::LoadAllAds)
+        .Method("LoadSmartBanner", &PelloraAdsHelper::LoadSmartBanner)
+        .Method("LoadSimpleBanner", &PelloraAdsHelper::LoadSimpleBanner)
+        .Method("LoadAdpativeBanner", &PelloraAdsHelper::LoadAdpativeBanner)
+        .Method("LoadRectBanner", &PelloraAdsHelper::LoadRectBanner)
+        .Method("ShowSmartBanner", &PelloraAdsHelper::ShowSmartBanner)
+        .Method("ShowSimpleBanner", &PelloraAdsHelper::ShowSimpleBanner)
+        .Method("ShowAdaptiveBanner", &PelloraAdsHelper::ShowAdaptiveBanner)
+        .Method("ShowRectBanner", &PelloraAdsHelper::ShowRectBanner)
+        .Method("HideSmartBanner", &PelloraAdsHelper::HideSmartBanner)
+        .Method("HideSimpleBanner", &PelloraAdsHelper::HideSimpleBanner)
+        .Method("HideAdaptiveBanner", &PelloraAdsHelper::HideAdaptiveBanner)
+        .Method("HideMediumRectAd", &PelloraAdsHelper::HideMediumRectAd)
+        .Method("HideAllBannerAds", &PelloraAdsHelper::HideAllBannerAds)
+        .Method("Show_interStitialAd_1", &PelloraAdsHelper::Show_interStitialAd_1)
+        .Method("Show_interStitialAd_2", &PelloraAdsHelper::Show_interStitialAd_2)
+        .Method("Show_interStitialAd_3", &PelloraAdsHelper::Show_interStitialAd_3)
+        .Method("LoadRewardedVideo1", &PelloraAdsHelper::LoadRewardedVideo1)
+        .Method("LoadRewardedVideo2", &PelloraAdsHelper::LoadRewardedVideo2)
+        .Method("LoadRewardedVideo3", &PelloraAdsHelper::LoadRewardedVideo3)
+        .Method("IsRewardedAvailable_ad1", &PelloraAdsHelper::IsRewardedAvailable_ad1)
+        .Method("IsRewardedAvailable_ad2", &PelloraAdsHelper::IsRewardedAvailable_ad2)
+        .Method("IsRewardedAvailable_ad3", &PelloraAdsHelper::IsRewardedAvailable_ad3)
+        .Method("ShowRewardedVideoAd_1", &PelloraAdsHelper::ShowRewardedVideoAd_1)
+        .Method("ShowRewardedVideoAd_2", &PelloraAdsHelper::ShowRewardedVideoAd_2)
+        .Method("ShowRewardedVideoAd_3", &PelloraAdsHelper::ShowRewardedVideoAd_3)
+        .Method("ShowBanner", &PelloraAdsHelper::ShowBanner, {"bannerAdUnit"})
+        .Method("HideBanner", &PelloraAdsHelper::HideBanner, {"adUnit"});
+}
+NW_REGISTER(PelloraAdsHelper)
+
 void PelloraAdsHelper::HideBoth() {
     HideMediumRectAd();
     HideSmartBanner();

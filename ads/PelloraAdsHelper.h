@@ -1,12 +1,15 @@
 #pragma once
 // The facade over the mobile-ads wrapper: names each format by its role and hands the wrapper the
 // right unit from MediationSettings. Without a wrapper in the game every call does nothing.
+#include "platform/Class.h"
 #include "platform/MobileAds.h"
 
 #include <string>
 
 class PelloraAdsHelper {
+    NW_STATIC_CLASS(PelloraAdsHelper)
 public:
+    static void Bind(nw::ClassBuilder<PelloraAdsHelper>& b);
     static void LoadAllAds();
     static void LoadSmartBanner();
     static void LoadSimpleBanner();

@@ -10,18 +10,28 @@
 #include "engine/kits/fps/SavedGame.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
+#include "engine/reflect/Schema.h"
 #include "engine/window/Window.h"
 #include "platform/Log.h"
 #include "platform/UI.h"
 
 #include <CLI/CLI.hpp>
 
+#include <atomic>
+#include <csignal>
+#include <fmt/format.h>
+
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <unistd.h>
 #include <vector>
 
@@ -45,6 +55,8 @@ struct Options {
     std::string analytics;
     std::optional<std::string> prefs;
     std::vector<std::string> ads;  // "NETWORK SETTING VALUE", as the console's ads command takes
+    bool listClasses = false;
+    bool schema = false;
     std::string window;            // "WxH"
     bool fullscreen = false;
     std::string screenshot;
@@ -89,9 +101,102 @@ int PlayInWindow(nw::Engine& engine, const Options& o) {
 // The typed console's history, beside the default preference store.
 std::filesystem::path ConsoleHistoryPath() { return nw::DefaultPrefsPath().parent_path() / "console_history"; }
 
+// Ctrl-C and SIGTERM end the run the ordinary way, so the preference store is flushed by its
+// owner as at any other end; the handler only takes note. A second signal stops at once.
+std::atomic<int> g_stopSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler may only touch a lock-free atomic");
+
+// Only the main thread's wait for input is interrupted by a signal, so one that lands on another
+// thread (the store's writer, a scene loader) is passed on to it.
+pthread_t g_mainThread;
+// Written by the handler, so a console waiting for its next line of input wakes even when the
+// signal came just before the wait began.
+int g_wake[2] = {-1, -1};
+
+extern "C" void OnStopSignal(int signal) {
+    if (!pthread_equal(pthread_self(), g_mainThread)) {
+        pthread_kill(g_mainThread, signal);
+        return;
+    }
+    if (g_stopSignal.exchange(signal) != 0) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    if (g_wake[1] >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] ssize_t ignored = write(g_wake[1], &byte, 1);
+    }
+}
+
+void CatchStopSignals() {
+    g_mainThread = pthread_self();
+    if (pipe2(g_wake, O_CLOEXEC | O_NONBLOCK) != 0) g_wake[0] = g_wake[1] = -1;
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    // No SA_RESTART: a console waiting for a line of standard input wakes up and ends.
+    action.sa_flags = 0;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+// Standard input that reads as ended once a stop signal has come.
+class StoppableInput final : public std::streambuf {
+protected:
+    int_type underflow() override {
+        while (g_stopSignal.load() == 0) {
+            pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
+            if (poll(fds, g_wake[0] >= 0 ? 2 : 1, -1) < 0) {
+                if (errno == EINTR) continue;
+                return traits_type::eof();
+            }
+            if (fds[1].revents != 0) break;
+            if (fds[0].revents == 0) continue;
+            const ssize_t n = read(STDIN_FILENO, buffer_, sizeof buffer_);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return traits_type::eof();
+            setg(buffer_, buffer_, buffer_ + n);
+            return traits_type::to_int_type(buffer_[0]);
+        }
+        return traits_type::eof();
+    }
+
+private:
+    char buffer_[4096];
+};
+
+// Ends the run at the end of the frame in which a stop signal came.
+class StopOnSignal final : public nw::FrameService {
+public:
+    explicit StopOnSignal(nw::Engine& engine) : engine_(engine) { engine.AddService(this); }
+    void EndOfFrame() override {
+        if (g_stopSignal.load() != 0) engine_.RequestQuit();
+    }
+
+private:
+    nw::Engine& engine_;
+};
+
+int Run(int argc, char** argv);
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    CatchStopSignals();
+    const int status = Run(argc, argv);
+    // Everything is flushed and closed by now; the parent still learns how the run ended.
+    if (const int signal = g_stopSignal.load()) {
+        std::cerr << "nightward: stopped by signal " << signal << "\n";
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
+    return status;
+}
+
+namespace {
+
+int Run(int argc, char** argv) {
     Options o;
     CLI::App app{"Nightward: a first-person horror escape game"};
     app.set_version_flag("--version", "nightward " NIGHTWARD_VERSION);
@@ -105,6 +210,8 @@ int main(int argc, char** argv) {
     app.add_option("--analytics", o.analytics, "Append one JSON line per analytics event to this file");
     app.add_option("--prefs", o.prefs, "Preference store file, or :memory: for one that is not kept");
     app.add_option("--ads", o.ads, "A simulated ad network's setting, e.g. --ads \"mobile fill 0.5\" (repeatable)");
+    app.add_flag("--list-classes", o.listClasses, "Print every bound class with its fields and operations, then exit");
+    app.add_flag("--schema", o.schema, "Print the JSON Schema of content files, generated from the bind tables, then exit");
     app.add_option("--window", o.window, "Window size WxH (headless: the screen size drawn by screenshots)");
     app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 or Alt+Enter toggles it)");
     app.add_option("--screenshot", o.screenshot, "Headless: write a PNG of the last frame after the script");
@@ -114,6 +221,18 @@ int main(int argc, char** argv) {
         // --help and --version end here with status 0; a bad command line with 2.
         return app.exit(e) == 0 ? 0 : nw::kConsoleBadInput;
     }
+    // Both read only the bind tables, which exist before main runs: no engine, no content.
+    if (o.listClasses) {
+        nw::ListClasses(std::cout);
+        return 0;
+    }
+    if (o.schema) {
+        std::cout << nw::SceneSchema().dump(2) << '\n';
+        return 0;
+    }
+    // The range check lets "nan" through (it compares false both ways); a frame rate must be a number.
+    if (!std::isfinite(o.fps) || o.fps < 1 || o.fps > 1000)
+        return Fail(fmt::format("--fps: expected a number from 1 to 1000, found {}", o.fps));
     int width = 0, height = 0;
     if (!o.window.empty() && !ParseSize(o.window, &width, &height))
         return Fail("--window wants a size like 1280x720, found \"" + o.window + "\"");
@@ -155,6 +274,7 @@ int main(int argc, char** argv) {
         nw::fps::SetSavedGameDirectory(file.parent_path() / "saves");
     }
     engine.SetPrefs(prefs.get());
+    StopOnSignal stopOnSignal(engine);
     // Simulated ad networks with test ads (settings from the content's ads.json).
     nw::ads::AdNetworks adNetworks(engine);
     std::unique_ptr<nw::AudioMixer> sound;
@@ -170,12 +290,22 @@ int main(int argc, char** argv) {
         if (!o.script.empty()) status = console.Run(scriptFile, o.script);
         return status == nw::kConsoleOk ? PlayInWindow(engine, o) : status;
     }
-    if (status == nw::kConsoleOk)
-        status = !o.script.empty() ? console.Run(scriptFile, o.script)
-                 : interactive     ? nw::RunConsoleTerminal(console, ConsoleHistoryPath())
-                                   : console.Run(std::cin, "<stdin>");
+    if (status == nw::kConsoleOk && g_stopSignal.load() == 0) {
+        if (!o.script.empty()) {
+            status = console.Run(scriptFile, o.script);
+        } else if (interactive) {
+            status = nw::RunConsoleTerminal(console, ConsoleHistoryPath());
+        } else {
+            StoppableInput stdinBuffer;
+            std::istream input(&stdinBuffer);
+            input.tie(&std::cout);  // as std::cin: what was printed shows before the next wait
+            status = console.Run(input, "<stdin>");
+        }
+    }
     if (status == nw::kConsoleOk && !o.screenshot.empty()) {
         if (!nw::gfx::TakeScreenshot(o.screenshot, &error)) return Fail("no screenshot: " + error);
     }
     return status;
 }
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -23,7 +24,8 @@ public:
 };
 NW_REGISTER(Counter)
 
-void BuildField() {
+std::vector<nw::SceneObject*> BuildField() {
+    std::vector<nw::SceneObject*> field;
     for (int i = 0; i < kSide; ++i)
         for (int k = 0; k < kSide; ++k) {
             const int n = i * kSide + k;
@@ -40,7 +42,9 @@ void BuildField() {
             if (n % 5 == 0) o->GetComponent<nw::Collider>()->isTrigger = true;
             if (n % 7 == 0) o->AddComponent<nw::Rigidbody>();
             if (touching) o->AddComponent<Counter>();
+            field.push_back(o);
         }
+    return field;
 }
 
 void BM_PhysicsStep1000(benchmark::State& state) {
@@ -53,6 +57,49 @@ void BM_PhysicsStep1000(benchmark::State& state) {
     state.counters["contacts"] = static_cast<double>(world->contactCount());
 }
 BENCHMARK(BM_PhysicsStep1000)->Unit(benchmark::kMicrosecond);
+
+// The same field with 4 bodies that move every step, sweeping along the rows through the props:
+// the walls keep their shapes and cells, so the step's cost follows the 4.
+void BM_PhysicsStep1000Static4Moving(benchmark::State& state) {
+    nw::Engine engine;
+    BuildField();
+    std::vector<nw::Transform*> movers;
+    for (int m = 0; m < 4; ++m) {
+        nw::SceneObject* o = nw::SceneObject::Create("mover" + std::to_string(m));
+        o->AddComponent<nw::CapsuleCollider>();
+        o->AddComponent<nw::Rigidbody>();
+        movers.push_back(&o->transform());
+    }
+    nw::PhysicsWorld* world = nw::PhysicsWorld::Current();
+    world->Step();
+    float t = 0;
+    for (auto _ : state) {
+        t = t >= 90 ? 0 : t + 0.1f;
+        for (int m = 0; m < 4; ++m) movers[static_cast<size_t>(m)]->SetPosition({t, 0, m * 24.0f + 0.5f});
+        world->Step();
+    }
+    state.counters["colliders"] = static_cast<double>(world->colliderCount());
+    state.counters["recomputed"] = static_cast<double>(world->recomputedLastStep());
+}
+BENCHMARK(BM_PhysicsStep1000Static4Moving)->Unit(benchmark::kMicrosecond);
+
+// Everything moves every step: the most a step can cost.
+void BM_PhysicsStep1000AllMoving(benchmark::State& state) {
+    nw::Engine engine;
+    const std::vector<nw::SceneObject*> field = BuildField();
+    nw::SceneObject* root = nw::SceneObject::Create("root");
+    for (nw::SceneObject* o : field) o->transform().SetParent(&root->transform());
+    nw::PhysicsWorld* world = nw::PhysicsWorld::Current();
+    world->Step();
+    float t = 0;
+    for (auto _ : state) {
+        t = t >= 1 ? 0 : t + 0.01f;
+        root->transform().SetPosition({t, 0, 0});
+        world->Step();
+    }
+    state.counters["recomputed"] = static_cast<double>(world->recomputedLastStep());
+}
+BENCHMARK(BM_PhysicsStep1000AllMoving)->Unit(benchmark::kMicrosecond);
 
 void BM_RaycastAcross1000(benchmark::State& state) {
     nw::Engine engine;

@@ -9,6 +9,8 @@
 #include "platform/Random.h"
 #include "world/LightManager.h"
 
+#include <limits>
+
 void KillerClown::Bind(nw::ClassBuilder<KillerClown>& b) {
     b.Field("chaseDistance", &KillerClown::chaseDistance)
         .Field("chaseSpeed", &KillerClown::chaseSpeed)
@@ -143,7 +145,16 @@ void KillerClown::ChooseNextWP() {
     if (!HasRoute()) return;
     const int count = static_cast<int>(wP.size());
     if (!randomWPs) {
-        currentWPIndex = currentWPIndex < count - 1 ? currentWPIndex + 1 : 0;
+        const int next = currentWPIndex < count - 1 ? currentWPIndex + 1 : 0;
+        if (next < 0) {
+            // Set from outside to a waypoint before the first: nowhere to walk. Said once per value.
+            if (reportedBadIndex_ != currentWPIndex)
+                nw::Log::Error("KillerClown {}: currentWPIndex {} is outside wP ({} waypoints)", sceneObject()->Path(),
+                               currentWPIndex, count);
+            reportedBadIndex_ = currentWPIndex;
+            return;
+        }
+        currentWPIndex = next;
         target = wP[currentWPIndex];
     } else {
         // May draw the waypoint the clown stands at; it then draws again on the next frame.
@@ -196,7 +207,7 @@ void KillerClown::ChasePlayer() {
 void KillerClown::WalkRoute() {
     if (player && target == player) {
         // The chase has just ended: one back, so the next choice is the waypoint it was heading for.
-        currentWPIndex -= 1;
+        if (currentWPIndex > std::numeric_limits<int>::min()) currentWPIndex -= 1;
         ChooseNextWP();
     }
     // Every route frame, not only the first one after a chase.

@@ -75,4 +75,5 @@ private:
     nw::Ref<nw::Animator> anim_;
     nw::Ref<nw::AudioSource> audioSource_;
     bool reportedNoRoute_ = false;
+    int reportedBadIndex_ = 0;  // the last bad currentWPIndex logged (0 is never bad)
 };

@@ -1,11 +1,15 @@
 #pragma once
 // The settings screen's keys for the typed store (each is decorated with its kind's tag there).
+#include "platform/Class.h"
+
 #include <string>
 
 namespace RAZUDIZ::DataManagement {
 
 class GMKeys {
+    NW_STATIC_CLASS(GMKeys)
 public:
+    static void Bind(nw::ClassBuilder<GMKeys>& b);
     GMKeys() = delete;
 
     static const std::string ENABLE_SHADOWS_KEY;  // bool

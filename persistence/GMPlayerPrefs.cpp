@@ -2,10 +2,19 @@
 
 #include "platform/PreferenceStore.h"
 
+#include <string_view>
+
 namespace RAZUDIZ::DataManagement {
 namespace {
-// The tag is read at every call, so the name always follows the current field value.
-std::string Decorate(const std::string& tag, const std::string& key) { return tag + key + tag; }
+// The tag is read at every call, so the name always follows the current field value. The name
+// is built in one buffer that keeps its capacity: saving progress builds eighty of them at once.
+std::string_view Decorate(const std::string& tag, const std::string& key) {
+    thread_local std::string name;
+    name.assign(tag);
+    name.append(key);
+    name.append(tag);
+    return name;
+}
 }  // namespace
 
 void GMPlayerPrefs::SaveInt(int value, const std::string& key) {
@@ -42,5 +51,27 @@ bool GMPlayerPrefs::HasBool(const std::string& key) { return nw::Prefs().HasKey(
 
 void GMPlayerPrefs::Save() { nw::Prefs().Save(); }
 void GMPlayerPrefs::DeleteSaveData() { nw::Prefs().DeleteAll(); }
+
+void GMPlayerPrefs::Bind(nw::ClassBuilder<GMPlayerPrefs>& b) {
+    b.Field("INT_ENCRYPTION_STRING", &INT_ENCRYPTION_STRING)
+        .Field("FLOAT_ENCRYPTION_STRING", &FLOAT_ENCRYPTION_STRING)
+        .Field("STRING_ENCRYPTION_STRING", &STRING_ENCRYPTION_STRING)
+        .Field("BOOL_ENCRYPTION_STRING", &BOOL_ENCRYPTION_STRING)
+        .Method("SaveInt", &SaveInt, {"value", "key"})
+        .Method("LoadInt", &LoadInt, {"key"})
+        .Method("HasInt", &HasInt, {"key"})
+        .Method("SaveFloat", &SaveFloat, {"value", "key"})
+        .Method("LoadFloat", &LoadFloat, {"key"})
+        .Method("HasFloat", &HasFloat, {"key"})
+        .Method("SaveString", &SaveString, {"value", "key"})
+        .Method("LoadString", &LoadString, {"key"})
+        .Method("HasString", &HasString, {"key"})
+        .Method("SaveBool", &SaveBool, {"value", "key"})
+        .Method("LoadBool", &LoadBool, {"key"})
+        .Method("HasBool", &HasBool, {"key"})
+        .Method("Save", &Save)
+        .Method("DeleteSaveData", &DeleteSaveData);
+}
+NW_REGISTER(GMPlayerPrefs)
 
 }  // namespace RAZUDIZ::DataManagement

@@ -1,12 +1,16 @@
 #pragma once
 // Typed facade over the preference store. Every entry name carries its kind's tag on both sides
 // of the caller's key, so one key can hold an int, a float, a string and a bool side by side.
+#include "platform/Class.h"
+
 #include <string>
 
 namespace RAZUDIZ::DataManagement {
 
 class GMPlayerPrefs {
+    NW_STATIC_CLASS(GMPlayerPrefs)
 public:
+    static void Bind(nw::ClassBuilder<GMPlayerPrefs>& b);
     GMPlayerPrefs() = delete;
 
     // Plain text, case-sensitive; only entry names are decorated, never the values.

@@ -69,6 +69,10 @@ public:
     Vector3 ClosestPoint(Vector3 p) const;
     // Casts against this collider alone, whatever its layer or trigger flag.
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const;
+    // Contact reports keep an enabled collider's shape until its transform (or one above it)
+    // changes. After changing center, size, radius, height, direction or isTrigger of an enabled
+    // collider, call this so the next physics step reads them.
+    void FieldsChanged();
 
     void OnEnable() final;
     void OnDisable() final;
@@ -117,6 +121,8 @@ public:
     float mass = 1.0f;
     Vector3 position() const;
     void MovePosition(Vector3 p);
+    // The colliders below look again for their rigid body.
+    void OnEnable() override;
 };
 
 // A collision report: the other side's collider and object, and a point where they touch.

@@ -3,6 +3,7 @@
 // target has been destroyed; cheap to copy and compare.
 #include "platform/Object.h"
 
+#include <stdexcept>
 #include <type_traits>
 
 namespace nw {
@@ -14,6 +15,9 @@ struct Slot {
 };
 // The slot table lives in the engine; this is its fast path for Ref reads.
 extern Slot* g_slots;
+[[noreturn]] inline void ThrowAbsentRef() {
+    throw std::logic_error("dereferenced a Ref whose object is absent or destroyed");
+}
 }  // namespace detail
 
 template <typename T>
@@ -33,7 +37,13 @@ public:
         return s.generation == id_.generation ? static_cast<T*>(s.object) : nullptr;
     }
     T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Dereferencing an absent target is a programming error: it throws (std::logic_error) rather
+    // than reading through a null pointer.
+    T& operator*() const {
+        T* p = Get();
+        if (!p) detail::ThrowAbsentRef();
+        return *p;
+    }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const Ref& o) const { return Get() == o.Get(); }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }

@@ -15,14 +15,23 @@ public:
     static void Bind(ClassBuilder<Transform>& b);
 
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        PoseChanged();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q;
+        PoseChanged();
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        PoseChanged();
+    }
     // Euler angles in degrees, applied z, then x, then y.
     Vector3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { localRotation_ = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
     Vector3 position() const;
     void SetPosition(Vector3 world);
@@ -55,8 +64,19 @@ public:
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform* other) const;
 
+    // Engine bookkeeping. A transform that has held a collider in a physics world is watched:
+    // when it or one above it changes, onPoseChanged hears of it, so the world recomputes only
+    // the shapes that moved.
+    bool physicsWatched = false;
+    static inline void (*onPoseChanged)(Transform& watched) = nullptr;
+
 private:
     friend class SceneAccess;
+    // Tells onPoseChanged about every watched transform from here down.
+    void PoseChanged() {
+        if (onPoseChanged) NotifyPoseChanged();
+    }
+    void NotifyPoseChanged();
     Vector3 localPosition_{};
     Quaternion localRotation_ = Quaternion::Identity();
     Vector3 localScale_{1, 1, 1};

@@ -144,7 +144,8 @@ TypeDesc Describe() {
     } else if constexpr (IsList<T>::value) {
         using E = typename IsList<T>::Element;
         d.kind = TypeKind::List;
-        d.name = "list of " + TypeOf<E>().name;
+        d.name = "list of ";
+        d.name += TypeOf<E>().name;
         d.element = &TypeOf<E>;
         d.listSize = [](const void* v) { return static_cast<const T*>(v)->size(); };
         d.listResize = [](void* v, size_t n) { static_cast<T*>(v)->resize(n); };
@@ -152,7 +153,8 @@ TypeDesc Describe() {
     } else if constexpr (IsRef<T>::value) {
         using U = typename IsRef<T>::Target;
         d.kind = TypeKind::Ref;
-        d.name = std::string("reference to ") + U::StaticClassName();
+        d.name = "reference to ";  // appended, not `+`: GCC 12 warns falsely on the temporary
+        d.name += U::StaticClassName();
         d.cls = &ClassOf<U>;
         d.readRef = [](const void* v) -> Object* { return static_cast<const T*>(v)->Get(); };
         d.writeRef = [](void* v, Object* o) { *static_cast<T*>(v) = T(static_cast<U*>(o)); };

@@ -8,6 +8,7 @@ packages=(
   nlohmann-json3-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev sqlite3
+  python3-jsonschema
   librecast-dev
   libedit-dev
   libsdl2-dev libopenal-dev

@@ -1,5 +1,7 @@
 #include "ui/AutoExpandGridLayoutGroup.h"
 
+#include "platform/Mathf.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -33,10 +35,15 @@ int Lines(int n, int count) { return static_cast<int>(std::ceil(static_cast<floa
 int Clamp(int v, int low, int high) { return v < low ? low : (v > high ? high : v); }
 
 // How many cells of the given size fit along a length; unlimited when a cell takes no room.
+// Saturating: a tiny or non-finite cell size gives a count, never an overflowing conversion.
 int Fit(float length, float padding, float cell, float spacing) {
-    if (cell + spacing <= 0) return INT_MAX;
-    return std::max(1, static_cast<int>(std::floor((length - padding + spacing + 0.001f) / (cell + spacing))));
+    if (!(cell + spacing > 0)) return INT_MAX;
+    return std::max(1, nw::Mathf::SaturatingToInt(std::floor((length - padding + spacing + 0.001f) / (cell + spacing))));
 }
+
+// The field is set directly by scene data or the console too; like the property, the layout
+// never takes fewer than 1 (0 would divide by zero).
+int CountOf(int constraintCount) { return constraintCount < 1 ? 1 : constraintCount; }
 
 }  // namespace
 
@@ -45,8 +52,8 @@ void AutoExpandGridLayoutGroup::CalculateLayoutInputHorizontal() {
     const int n = static_cast<int>(rectChildren().size());
     int minColumns, preferredColumns;
     switch (m_Constraint) {
-        case Constraint::FixedColumnCount: minColumns = preferredColumns = m_ConstraintCount; break;
-        case Constraint::FixedRowCount: minColumns = preferredColumns = Lines(n, m_ConstraintCount); break;
+        case Constraint::FixedColumnCount: minColumns = preferredColumns = CountOf(m_ConstraintCount); break;
+        case Constraint::FixedRowCount: minColumns = preferredColumns = Lines(n, CountOf(m_ConstraintCount)); break;
         default:
             minColumns = 1;
             preferredColumns = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
@@ -61,8 +68,8 @@ void AutoExpandGridLayoutGroup::CalculateLayoutInputVertical() {
     const int n = static_cast<int>(rectChildren().size());
     int rows;
     switch (m_Constraint) {
-        case Constraint::FixedRowCount: rows = m_ConstraintCount; break;
-        case Constraint::FixedColumnCount: rows = Lines(n, m_ConstraintCount); break;
+        case Constraint::FixedRowCount: rows = CountOf(m_ConstraintCount); break;
+        case Constraint::FixedColumnCount: rows = Lines(n, CountOf(m_ConstraintCount)); break;
         default: {
             const float width = rectTransform() ? rectTransform()->rect().width : 0;
             const int columns = Fit(width, static_cast<float>(padding.horizontal()), m_CellSize.x, m_Spacing.x);
@@ -93,10 +100,10 @@ void AutoExpandGridLayoutGroup::SetCellsAlongAxis(int axis) {
 
     int columns, rows;
     if (m_Constraint == Constraint::FixedColumnCount) {
-        columns = m_ConstraintCount;
+        columns = CountOf(m_ConstraintCount);
         rows = Lines(n, columns);
     } else if (m_Constraint == Constraint::FixedRowCount) {
-        rows = m_ConstraintCount;
+        rows = CountOf(m_ConstraintCount);
         columns = Lines(n, rows);
     } else {
         columns = Fit(W, static_cast<float>(padding.horizontal()), m_CellSize.x, m_Spacing.x);
@@ -122,7 +129,7 @@ void AutoExpandGridLayoutGroup::SetCellsAlongAxis(int axis) {
 
     // Padding is not taken off the stretched sizes; a single child shares the height with the count.
     const float cellW = (W - m_Spacing.x * (usedColumns - 1)) / static_cast<float>(usedColumns);
-    const float baseH = n == 1 ? H / static_cast<float>(m_ConstraintCount) : H;
+    const float baseH = n == 1 ? H / static_cast<float>(CountOf(m_ConstraintCount)) : H;
     const float cellH = (baseH - m_Spacing.y * (usedRows - 1)) / static_cast<float>(usedRows);
     const bool stretchX = expandSetting == ExpandSetting::x || expandSetting == ExpandSetting::both;
     const bool stretchY = expandSetting == ExpandSetting::y || expandSetting == ExpandSetting::both;

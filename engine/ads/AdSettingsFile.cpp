@@ -2,8 +2,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/LogSink.h"
 #include "engine/ads/AdSettingsFile.h"
+#include "engine/scene/ContentFiles.h"
 #include "platform/Log.h"
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -32,21 +34,28 @@ const Json* AdSettingsDocument() {
     auto [it, inserted] = cache.try_emplace(path.string());
     if (!inserted) return it->second.get();
 
-    std::ifstream in(path, std::ios::binary);
+    std::filesystem::path resolved;
+    std::string error;
+    if (!ResolveContentPath(path.parent_path(), path.filename().string(), resolved, &error)) {
+        LogSink::WriteAlways(LogLevel::Error, path.string() + ": " + error);
+        return nullptr;
+    }
+    std::ifstream in(resolved, std::ios::binary);
     if (!in) {
-        LogSink::WriteAlways(LogLevel::Warning, path.string() + ": not found; the game runs without ad identifiers");
+        // A content folder without ad settings is a game without ads, not a fault; a file that is
+        // there but cannot be read is.
+        std::error_code ec;
+        if (std::filesystem::exists(path, ec))
+            LogSink::WriteAlways(LogLevel::Warning, path.string() + ": cannot be read; the game runs without ad identifiers");
+        else
+            LogSink::WriteAlways(LogLevel::Info, path.string() + ": none; the game runs without ad identifiers");
         return nullptr;
     }
     std::stringstream text;
     text << in.rdbuf();
-    Json doc = Json::parse(text.str(), nullptr, false);
-    if (doc.is_discarded()) {
-        try {
-            Json ignored = Json::parse(text.str());
-            (void)ignored;
-        } catch (const Json::parse_error& e) {
-            LogSink::WriteAlways(LogLevel::Error, path.string() + ": not valid JSON: " + e.what());
-        }
+    Json doc;
+    if (!ParseContentJson(text.str(), doc, &error)) {
+        LogSink::WriteAlways(LogLevel::Error, path.string() + ": not valid JSON: " + error);
         return nullptr;
     }
     if (!doc.is_object()) {

@@ -1,12 +1,13 @@
 #include "engine/core/Clock.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace nw {
 
 void Clock::Configure(bool virtualClock, double fps) {
     virtual_ = virtualClock;
-    frameDuration_ = fps > 0 ? 1.0 / fps : 1.0 / 60;
+    frameDuration_ = std::isfinite(fps) && fps >= 1 ? 1.0 / fps : 1.0 / 60;
     start_ = last_ = std::chrono::steady_clock::now();
 }
 
@@ -26,7 +27,9 @@ void Clock::Advance() {
     deltaTime = static_cast<float>(real * timeScale);
     time += deltaTime;
     unscaledTime += real;
-    fixedAccumulator += deltaTime;
+    // The steps owed never exceed one frame's allowance; a non-finite scale owes none.
+    if (std::isfinite(deltaTime))
+        fixedAccumulator = std::min(fixedAccumulator + deltaTime, static_cast<double>(kMaximumFixedTime));
     ++frameCount;
 }
 

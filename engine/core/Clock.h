@@ -9,6 +9,10 @@ class Clock {
 public:
     static constexpr float kFixedDelta = 0.02f;
     static constexpr float kMaximumDelta = 1.0f / 3.0f;  // a stall never turns into a long jump
+    // Scaled time that one frame may owe the physics steps (17 steps): a longest frame at time
+    // scale 1 plus the part-step left from before, so only a larger time scale meets the cap, and
+    // then the simulation slows down instead of stepping for ever.
+    static constexpr float kMaximumFixedTime = kMaximumDelta + kFixedDelta;
 
     void Configure(bool virtualClock, double fps);
     // Advances to the next frame.

@@ -15,8 +15,10 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <functional>
+#include <thread>
 
 extern char** environ;
 
@@ -104,6 +106,13 @@ bool OpenURL(std::string_view url) {
         Log::Warning("Could not start xdg-open for {}", u);
         return false;
     }
+    // The opener hands the address to the browser and exits; a thread of its own waits for it so
+    // that no finished child stays behind as a zombie, however long it takes.
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
     return true;
 }
 }  // namespace Application

@@ -2,8 +2,13 @@
 
 #include "engine/core/Engine.h"
 #include "platform/Log.h"
+#include "platform/SceneObject.h"
+
+#include <fmt/format.h>
 
 #include <algorithm>
+#include <exception>
+#include <stdexcept>
 
 namespace nw {
 
@@ -12,6 +17,17 @@ struct ComponentAccess {
     static uint32_t& firstRoutine(Component* c) { return c->firstRoutine_; }
     static uint32_t& invokes(Component* c) { return c->invokeCount_; }
 };
+
+namespace {
+// The exception's type, readable where the standard ones are concerned.
+std::string DescribeException(const std::exception& e) {
+    if (dynamic_cast<const std::out_of_range*>(&e)) return "std::out_of_range";
+    if (dynamic_cast<const std::invalid_argument*>(&e)) return "std::invalid_argument";
+    if (dynamic_cast<const std::logic_error*>(&e)) return "std::logic_error";
+    if (dynamic_cast<const std::runtime_error*>(&e)) return "std::runtime_error";
+    return "exception";
+}
+}  // namespace
 
 namespace detail {
 void ParkRoutine(RoutineSlot* slot, std::coroutine_handle<> current, WaitKind kind, double seconds,
@@ -31,7 +47,22 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept 
 }
 
 void Routine::promise_type::unhandled_exception() noexcept {
-    Log::Error("A routine ended with an exception");
+    // Name the routine's component and the exception, so the log says where and what.
+    std::string what = "an unknown exception";
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        what = fmt::format("{}: {}", DescribeException(e), e.what());
+    } catch (...) {
+    }
+    Component* owner = slot ? slot->owner : nullptr;
+    if (owner && owner->sceneObject())
+        Log::Error("A routine of {} on {} ended with an exception ({})", owner->GetClass().name,
+                   owner->sceneObject()->Path(), what);
+    else if (owner)
+        Log::Error("A routine of {} ended with an exception ({})", owner->GetClass().name, what);
+    else
+        Log::Error("A routine ended with an exception ({})", what);
 }
 
 Scheduler::Scheduler() {

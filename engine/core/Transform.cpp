@@ -31,6 +31,14 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(Quaternion world) {
     localRotation_ = parent_ ? Quaternion::Inverse(parent_->rotation()) * world : world;
+    PoseChanged();
+}
+
+// The whole subtree moves with this transform; most of it is usually unwatched. The listener
+// only takes notes, so the children cannot change under the walk.
+void Transform::NotifyPoseChanged() {
+    if (physicsWatched) onPoseChanged(*this);
+    for (Transform* child : children_) child->NotifyPoseChanged();
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -53,6 +61,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(Vector3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    PoseChanged();
 }
 
 void Transform::LookAt(Vector3 worldTarget, Vector3 up) {
@@ -84,6 +93,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (worldPositionStays) {
         SetPosition(pos);
         SetRotation(rot);
+    } else {
+        PoseChanged();
     }
     SceneAccess::RefreshActivation(self);
 }

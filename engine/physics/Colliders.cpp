@@ -42,6 +42,10 @@ void Collider::OnDisable() {
     if (PhysicsWorld* w = PhysicsWorld::Current()) w->Remove(this);
 }
 
+void Collider::FieldsChanged() {
+    if (PhysicsWorld* w = PhysicsWorld::Current()) w->MarkChanged(this);
+}
+
 Bounds Collider::bounds() const { return shapes::BoundsOf(ComputeWorldShape()); }
 
 Rigidbody* Collider::attachedRigidbody() const { return sceneObject()->GetComponentInParent<Rigidbody>(); }
@@ -137,6 +141,9 @@ NW_REGISTER(Rigidbody)
 
 Vector3 Rigidbody::position() const { return transform().position(); }
 void Rigidbody::MovePosition(Vector3 p) { transform().SetPosition(p); }
+void Rigidbody::OnEnable() {
+    if (PhysicsWorld* w = PhysicsWorld::Current()) w->MarkChangedBelow(transform());
+}
 
 // --- queries ------------------------------------------------------------------------------------
 

@@ -2,9 +2,11 @@
 
 #include "engine/physics/Shapes.h"
 #include "platform/SceneObject.h"
+#include "platform/Transform.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace nw {
@@ -23,27 +25,93 @@ bool OnMask(const Collider* c, int layerMask) {
 }
 }  // namespace
 
+namespace {
+// Transforms ask for the world at every move of a watched one; the service search is kept for
+// when the current engine changes.
+struct CurrentWorld {
+    Engine* engine = nullptr;
+    PhysicsWorld* world = nullptr;
+} g_current;
+}  // namespace
+
 PhysicsWorld* PhysicsWorld::Current() {
     (void)kRegistered;
     Engine* e = Engine::CurrentOrNull();
-    return e ? e->FindService<PhysicsWorld>() : nullptr;
+    if (!e) return nullptr;
+    if (e != g_current.engine) g_current = {e, e->FindService<PhysicsWorld>()};
+    return g_current.world;
 }
+
+PhysicsWorld::~PhysicsWorld() {
+    if (g_current.world == this) g_current = {};
+}
+
+// --- membership and changes ---------------------------------------------------------------------
 
 void PhysicsWorld::Add(Collider* c) {
     if (c->physicsSlot >= 0) return;
     if (c->physicsSerial == 0) c->physicsSerial = nextSerial_++;
-    c->physicsSlot = static_cast<int32_t>(colliders_.size());
-    colliders_.push_back(c);
+    uint32_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(entries_.size());
+        entries_.emplace_back();
+        testedBy_.push_back(0);
+    }
+    Entry& e = entries_[slot];
+    const bool queued = e.queued;  // a freed slot may still be listed
+    e = Entry{};
+    e.collider = c;
+    e.serial = c->physicsSerial;
+    e.queued = queued;
+    c->physicsSlot = static_cast<int32_t>(slot);
+    c->transform().physicsWatched = true;
+    ++live_;
+    MarkChanged(c);
 }
 
 void PhysicsWorld::Remove(Collider* c) {
     if (c->physicsSlot < 0) return;
-    size_t slot = static_cast<size_t>(c->physicsSlot);
-    colliders_[slot] = colliders_.back();
-    colliders_[slot]->physicsSlot = static_cast<int32_t>(slot);
-    colliders_.pop_back();
+    const auto slot = static_cast<uint32_t>(c->physicsSlot);
+    Unplace(slot);
+    Entry& e = entries_[slot];
+    const bool queued = e.queued;
+    e = Entry{};
+    e.queued = queued;
+    freeSlots_.push_back(slot);
     c->physicsSlot = -1;
+    --live_;
 }
+
+void PhysicsWorld::MarkChanged(Collider* c) {
+    if (c->physicsSlot < 0) return;
+    Entry& e = entries_[static_cast<size_t>(c->physicsSlot)];
+    if (e.queued) return;
+    e.queued = true;
+    changes_.push_back(static_cast<uint32_t>(c->physicsSlot));
+}
+
+void PhysicsWorld::MarkChangedBelow(Transform& t) {
+    if (t.physicsWatched)
+        for (const auto& comp : t.sceneObject()->components())
+            if (comp->IsA<Collider>()) MarkChanged(static_cast<Collider*>(comp.get()));
+    for (Transform* child : t.children()) MarkChangedBelow(*child);
+}
+
+namespace {
+void OnPoseChanged(Transform& t) {
+    PhysicsWorld* w = PhysicsWorld::Current();
+    if (!w) return;
+    for (const auto& comp : t.sceneObject()->components())
+        if (comp->IsA<Collider>()) w->MarkChanged(static_cast<Collider*>(comp.get()));
+}
+const bool kWatching = [] {
+    Transform::onPoseChanged = &OnPoseChanged;
+    return true;
+}();
+}  // namespace
 
 bool PhysicsWorld::Queryable(const Collider* c, int layerMask, QueryTriggerInteraction triggers) const {
     if (c->sceneObject()->IsDestroyed() || !OnMask(c, layerMask)) return false;
@@ -52,25 +120,118 @@ bool PhysicsWorld::Queryable(const Collider* c, int layerMask, QueryTriggerInter
     return triggers == QueryTriggerInteraction::Collide;
 }
 
-void PhysicsWorld::Gather() {
-    entries_.clear();
-    for (Collider* c : colliders_) {
-        // An object marked for destruction is already out of every search, contacts included.
-        if (c->sceneObject()->IsDestroyed()) continue;
-        Entry e{c, c->ComputeWorldShape(), {}, c->physicsSerial, c->isTrigger, c->attachedRigidbody() != nullptr};
-        e.bounds = shapes::BoundsOf(e.shape);
-        entries_.push_back(e);
+// --- the grid -----------------------------------------------------------------------------------
+
+namespace {
+constexpr int kMaxCellsPerCollider = 64;   // bigger ones (floors, walls) meet every changed collider
+constexpr int32_t kCellRange = 1 << 20;    // cell coordinates are packed in 21 bits each
+
+uint64_t Cells(const auto& s) { return uint64_t(s.x1 - s.x0 + 1) * uint64_t(s.y1 - s.y0 + 1) * uint64_t(s.z1 - s.z0 + 1); }
+}  // namespace
+
+uint64_t PhysicsWorld::CellKey(int32_t x, int32_t y, int32_t z) {
+    auto u = [](int32_t v) { return static_cast<uint64_t>(v + kCellRange) & 0x1FFFFF; };
+    return u(x) << 42 | u(y) << 21 | u(z);
+}
+
+// Colliders placed at huge or non-finite positions by code must not break the grid: coordinates are
+// clamped before they become integers (infinity too), sizes that are not finite do not count
+// towards the cell size, and a bound with a NaN in it covers no cell.
+int32_t PhysicsWorld::Coord(float v) const {
+    const float c = std::floor(v * invCell_);
+    if (!(c > float(-kCellRange + 1))) return -kCellRange + 1;  // also -inf
+    if (!(c < float(kCellRange - 2))) return kCellRange - 2;
+    return static_cast<int32_t>(c);
+}
+
+void PhysicsWorld::Recompute(uint32_t slot) {
+    Entry& e = entries_[slot];
+    Collider* c = e.collider;
+    e.shape = c->ComputeWorldShape();
+    e.bounds = shapes::BoundsOf(e.shape);
+    e.trigger = c->isTrigger;
+    Rigidbody* rb = c->attachedRigidbody();
+    if (rb && !e.hasBody) bodied_.push_back(slot);
+    e.body = Ref<Rigidbody>(rb);
+    e.hasBody = rb != nullptr;
+    e.changedAt = stepCount_;
+}
+
+void PhysicsWorld::Place(uint32_t slot) {
+    Entry& e = entries_[slot];
+    const Vector3 lo = e.bounds.min(), hi = e.bounds.max();
+    auto hasNaN = [](const Vector3& v) { return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z); };
+    const Span span = hasNaN(lo) || hasNaN(hi)
+                          ? Span{0, 0, 0, -1, -1, -1}
+                          : Span{Coord(lo.x), Coord(lo.y), Coord(lo.z), Coord(hi.x), Coord(hi.y), Coord(hi.z)};
+    // Most moves stay within the cells already covered.
+    if (e.placed && std::memcmp(&span, &e.span, sizeof span) == 0) return;
+    Unplace(slot);
+    e.span = span;
+    e.large = Cells(e.span) > kMaxCellsPerCollider;
+    e.placed = true;
+    if (e.large) {
+        large_.push_back(slot);
+        return;
+    }
+    for (int32_t x = e.span.x0; x <= e.span.x1; ++x)
+        for (int32_t y = e.span.y0; y <= e.span.y1; ++y)
+            for (int32_t z = e.span.z0; z <= e.span.z1; ++z) cells_[CellKey(x, y, z)].push_back(slot);
+}
+
+void PhysicsWorld::Unplace(uint32_t slot) {
+    Entry& e = entries_[slot];
+    if (!e.placed) return;
+    e.placed = false;
+    auto drop = [slot](std::vector<uint32_t>& list) {
+        auto it = std::find(list.begin(), list.end(), slot);
+        if (it == list.end()) return;
+        *it = list.back();
+        list.pop_back();
+    };
+    if (e.large) {
+        drop(large_);
+        return;
+    }
+    for (int32_t x = e.span.x0; x <= e.span.x1; ++x)
+        for (int32_t y = e.span.y0; y <= e.span.y1; ++y)
+            for (int32_t z = e.span.z0; z <= e.span.z1; ++z)
+                if (auto it = cells_.find(CellKey(x, y, z)); it != cells_.end()) drop(it->second);
+}
+
+// Cells about twice the typical collider: each collider meets only those in the cells it covers.
+// The cell size follows the colliders, so any level scale works; it is chosen again when their
+// number has changed a lot.
+void PhysicsWorld::RebuildGrid() {
+    double total = 0;
+    for (const Entry& e : entries_) {
+        if (!e.collider) continue;
+        const float extent = std::max({e.bounds.extents.x, e.bounds.extents.y, e.bounds.extents.z});
+        if (std::isfinite(extent)) total += extent;
+    }
+    cellSize_ = std::clamp(static_cast<float>(4 * total / static_cast<double>(std::max<size_t>(live_, 1))), 0.05f, 1000.0f);
+    invCell_ = 1.0f / cellSize_;
+    builtFor_ = live_;
+    cells_.clear();
+    large_.clear();
+    for (uint32_t slot = 0; slot < entries_.size(); ++slot) {
+        entries_[slot].placed = false;
+        if (entries_[slot].collider) Place(slot);
     }
 }
+
+// --- pairs --------------------------------------------------------------------------------------
 
 void PhysicsWorld::TestPair(uint32_t i, uint32_t j, std::vector<Contact>& out) const {
     const Entry& p = entries_[i];
     const Entry& q = entries_[j];
     if (!p.bounds.Intersects(q.bounds)) return;
     if (p.collider->sceneObject() == q.collider->sceneObject()) return;
+    // An object marked for destruction is already out of every search, contacts included.
+    if (p.collider->sceneObject()->IsDestroyed() || q.collider->sceneObject()->IsDestroyed()) return;
     const bool trigger = p.trigger || q.trigger;
     // Two solid colliders report only when a rigid body takes part.
-    if (!trigger && !p.body && !q.body) return;
+    if (!trigger && !p.hasBody && !q.hasBody) return;
     if (!shapes::Overlap(p.shape, q.shape)) return;
     const Entry& lo = p.serial < q.serial ? p : q;
     const Entry& hi = p.serial < q.serial ? q : p;
@@ -79,115 +240,96 @@ void PhysicsWorld::TestPair(uint32_t i, uint32_t j, std::vector<Contact>& out) c
     out.push_back(c);
 }
 
-namespace {
-constexpr uint64_t kEmptyCell = ~uint64_t{0};
-constexpr int kMaxCellsPerCollider = 64;   // bigger ones (floors, walls) are tested against all
-constexpr int32_t kCellRange = 1 << 20;    // cell coordinates are packed in 21 bits each
-
-uint64_t CellKey(int32_t x, int32_t y, int32_t z) {
-    auto u = [](int32_t v) { return static_cast<uint64_t>(v + kCellRange) & 0x1FFFFF; };
-    return u(x) << 42 | u(y) << 21 | u(z);
+// Tests a changed collider against everything it may touch, each other collider once. Of two
+// changed ones, the pair is tested from the lower slot only.
+void PhysicsWorld::TestCandidates(uint32_t i, std::vector<Contact>& out) {
+    const uint32_t stamp = ++searchStamp_;
+    auto meet = [&](uint32_t j) {
+        if (j == i || testedBy_[j] == stamp) return;
+        testedBy_[j] = stamp;
+        if (entries_[j].changedAt == stepCount_ && j < i) return;
+        TestPair(i, j, out);
+    };
+    const Entry& e = entries_[i];
+    if (e.large) {
+        for (uint32_t j = 0; j < entries_.size(); ++j)
+            if (entries_[j].collider) meet(j);
+        return;
+    }
+    for (uint32_t j : large_) meet(j);
+    for (int32_t x = e.span.x0; x <= e.span.x1; ++x)
+        for (int32_t y = e.span.y0; y <= e.span.y1; ++y)
+            for (int32_t z = e.span.z0; z <= e.span.z1; ++z)
+                if (auto it = cells_.find(CellKey(x, y, z)); it != cells_.end())
+                    for (uint32_t j : it->second) meet(j);
 }
-uint64_t Mix(uint64_t k) {
-    k ^= k >> 33;
-    k *= 0xff51afd7ed558ccdULL;
-    k ^= k >> 33;
-    return k;
-}
-}  // namespace
 
 void PhysicsWorld::FindPairs(std::vector<Contact>& out) {
     out.clear();
-    const size_t n = entries_.size();
-    if (n < 2) return;
-    // A uniform grid with cells about twice the typical collider: each collider meets only those
-    // in the cells it covers. The cell size follows the colliders, so any level scale works.
-    double total = 0;
-    for (const Entry& e : entries_) total += std::max({e.bounds.extents.x, e.bounds.extents.y, e.bounds.extents.z});
-    const float cell = std::clamp(static_cast<float>(4 * total / static_cast<double>(n)), 0.05f, 1000.0f);
-    const float inv = 1.0f / cell;
-    auto coord = [&](float v) {
-        return static_cast<int32_t>(std::clamp(std::floor(v * inv), float(-kCellRange + 1), float(kCellRange - 2)));
-    };
+    ++stepCount_;
+    // A removed Rigidbody tells nobody; the colliders that used it look again.
+    for (size_t k = 0; k < bodied_.size();) {
+        Entry& e = entries_[bodied_[k]];
+        if (e.collider && e.hasBody && e.body) {
+            ++k;
+            continue;
+        }
+        if (e.collider && e.hasBody) {
+            e.hasBody = false;
+            MarkChanged(e.collider);
+        }
+        bodied_[k] = bodied_.back();
+        bodied_.pop_back();
+    }
+    changed_.clear();
+    for (uint32_t slot : changes_) {
+        Entry& e = entries_[slot];
+        e.queued = false;
+        if (!e.collider) continue;
+        Recompute(slot);
+        changed_.push_back(slot);
+    }
+    changes_.clear();
+    if (cellSize_ == 0 || live_ > 2 * builtFor_ + 16 || 2 * live_ + 16 < builtFor_) RebuildGrid();
+    else
+        for (uint32_t slot : changed_) Place(slot);
 
-    large_.clear();
-    cellItems_.clear();
-    size_t cellCount = 0;
-    spans_.resize(n);
-    for (uint32_t i = 0; i < n; ++i) {
-        const Vector3 lo = entries_[i].bounds.min(), hi = entries_[i].bounds.max();
-        Span& s = spans_[i];
-        s = {coord(lo.x), coord(lo.y), coord(lo.z), coord(hi.x), coord(hi.y), coord(hi.z)};
-        int64_t cells = int64_t(s.x1 - s.x0 + 1) * (s.y1 - s.y0 + 1) * (s.z1 - s.z0 + 1);
-        if (cells > kMaxCellsPerCollider) large_.push_back(i);
-        else cellCount += static_cast<size_t>(cells);
+    // Contacts between colliders that did not change stand as they were.
+    for (const Contact& c : contacts_) {
+        const Collider* a = c.a.Get();
+        const Collider* b = c.b.Get();
+        if (!a || !b || a->physicsSlot < 0 || b->physicsSlot < 0) continue;
+        if (entries_[static_cast<size_t>(a->physicsSlot)].changedAt == stepCount_ ||
+            entries_[static_cast<size_t>(b->physicsSlot)].changedAt == stepCount_)
+            continue;
+        if (a->sceneObject()->IsDestroyed() || b->sceneObject()->IsDestroyed()) continue;
+        out.push_back(c);
     }
-    size_t capacity = 16;
-    while (capacity < cellCount * 2) capacity <<= 1;
-    cellKeys_.assign(capacity, kEmptyCell);
-    cellHeads_.assign(capacity, -1);
-    const size_t mask = capacity - 1;
-    for (uint32_t i = 0; i < n; ++i) {
-        const Span& s = spans_[i];
-        if (int64_t(s.x1 - s.x0 + 1) * (s.y1 - s.y0 + 1) * (s.z1 - s.z0 + 1) > kMaxCellsPerCollider) continue;
-        for (int32_t x = s.x0; x <= s.x1; ++x)
-            for (int32_t y = s.y0; y <= s.y1; ++y)
-                for (int32_t z = s.z0; z <= s.z1; ++z) {
-                    uint64_t key = CellKey(x, y, z);
-                    size_t slot = Mix(key) & mask;
-                    while (cellKeys_[slot] != kEmptyCell && cellKeys_[slot] != key) slot = (slot + 1) & mask;
-                    cellKeys_[slot] = key;
-                    cellItems_.push_back({i, cellHeads_[slot]});
-                    cellHeads_[slot] = static_cast<int32_t>(cellItems_.size() - 1);
-                }
-    }
-    for (size_t slot = 0; slot < capacity; ++slot) {
-        if (cellKeys_[slot] == kEmptyCell) continue;
-        const uint64_t key = cellKeys_[slot];
-        for (int32_t a = cellHeads_[slot]; a >= 0; a = cellItems_[static_cast<size_t>(a)].next) {
-            const uint32_t i = cellItems_[static_cast<size_t>(a)].entry;
-            for (int32_t b = cellItems_[static_cast<size_t>(a)].next; b >= 0; b = cellItems_[static_cast<size_t>(b)].next) {
-                const uint32_t j = cellItems_[static_cast<size_t>(b)].entry;
-                // A pair sharing several cells is tested in one only: the lowest cell they share.
-                const Span &si = spans_[i], &sj = spans_[j];
-                if (CellKey(std::max(si.x0, sj.x0), std::max(si.y0, sj.y0), std::max(si.z0, sj.z0)) != key) continue;
-                TestPair(i, j, out);
-            }
-        }
-    }
-    // The large ones meet everything, each pair once.
-    for (size_t a = 0; a < large_.size(); ++a) {
-        const uint32_t i = large_[a];
-        for (uint32_t j = 0; j < n; ++j) {
-            if (j == i) continue;
-            const bool jLarge = std::binary_search(large_.begin(), large_.end(), j);
-            if (jLarge && j < i) continue;
-            TestPair(i, j, out);
-        }
-    }
+    for (uint32_t slot : changed_) TestCandidates(slot, out);
     std::sort(out.begin(), out.end());
 }
 
 void PhysicsWorld::Step() {
-    Gather();
     FindPairs(found_);
-    std::vector<Contact> exits, enters, stays;
+    exits_.clear();
+    enters_.clear();
+    stays_.clear();
     size_t i = 0, j = 0;
     while (i < contacts_.size() || j < found_.size()) {
         if (j == found_.size() || (i < contacts_.size() && contacts_[i] < found_[j])) {
-            exits.push_back(contacts_[i++]);
+            exits_.push_back(contacts_[i++]);
         } else if (i == contacts_.size() || found_[j] < contacts_[i]) {
-            enters.push_back(found_[j++]);
+            enters_.push_back(found_[j++]);
         } else {
-            Contact c = found_[j++];
+            stays_.push_back(found_[j++]);
             ++i;
-            stays.push_back(c);
         }
     }
     contacts_.swap(found_);
-    for (const Contact& c : exits) Report(c, Phase::Exit);
-    for (const Contact& c : enters) Report(c, Phase::Enter);
-    for (const Contact& c : stays) Report(c, Phase::Stay);
+    // Handlers may enable, disable or move colliders: they report into the next step.
+    for (const Contact& c : exits_) Report(c, Phase::Exit);
+    for (const Contact& c : enters_) Report(c, Phase::Enter);
+    for (const Contact& c : stays_) Report(c, Phase::Stay);
 }
 
 void PhysicsWorld::Report(const Contact& c, Phase phase) {
@@ -235,8 +377,9 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
     if (d == Vector3{} || !(maxDistance >= 0)) return false;
     bool any = false;
     uint64_t bestSerial = 0;
-    for (Collider* c : colliders_) {
-        if (!Queryable(c, layerMask, triggers)) continue;
+    for (const Entry& e : entries_) {
+        Collider* c = e.collider;
+        if (!c || !Queryable(c, layerMask, triggers)) continue;
         float t;
         Vector3 n;
         if (!shapes::Raycast(c->ComputeWorldShape(), origin, d, maxDistance, t, n)) continue;
@@ -254,8 +397,9 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
     std::vector<RaycastHit> out;
     Vector3 d = direction.Normalized();
     if (d == Vector3{} || !(maxDistance >= 0)) return out;
-    for (Collider* c : colliders_) {
-        if (!Queryable(c, layerMask, triggers)) continue;
+    for (const Entry& e : entries_) {
+        Collider* c = e.collider;
+        if (!c || !Queryable(c, layerMask, triggers)) continue;
         float t;
         Vector3 n;
         if (shapes::Raycast(c->ComputeWorldShape(), origin, d, maxDistance, t, n))
@@ -275,8 +419,9 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius,
     probe.kind = ShapeKind::Sphere;
     probe.center = center;
     probe.radius = std::max(radius, 0.0f);
-    for (Collider* c : colliders_)
-        if (Queryable(c, layerMask, triggers) && shapes::Overlap(c->ComputeWorldShape(), probe)) out.push_back(c);
+    for (const Entry& e : entries_)
+        if (e.collider && Queryable(e.collider, layerMask, triggers) && shapes::Overlap(e.collider->ComputeWorldShape(), probe))
+            out.push_back(e.collider);
     std::sort(out.begin(), out.end(), [](Collider* l, Collider* r) { return l->physicsSerial < r->physicsSerial; });
     return out;
 }

@@ -8,10 +8,16 @@
 // whose object is deactivated or marked for destruction, leaves its contacts with an exit at the
 // next step (an object marked for destruction hears none itself); one already deleted takes its
 // contacts with it silently, as there is nothing left to name.
+//
+// Shapes and grid cells are kept between steps. A step recomputes only the colliders that changed
+// (enabled, moved with their transform or one above it, their rigid body added or gone) and tests
+// only their pairs; the contacts among the others carry over. A step's cost follows what moves,
+// not the walls.
 #include "engine/core/Engine.h"
 #include "platform/Physics.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace nw {
@@ -20,9 +26,16 @@ class PhysicsWorld final : public FrameService {
 public:
     // The current engine's world; null when no engine runs.
     static PhysicsWorld* Current();
+    ~PhysicsWorld() override;
 
     void Add(Collider* c);
     void Remove(Collider* c);
+    // The collider's shape, trigger flag or rigid body may have changed: it is read again at the
+    // next step. Transforms and rigid bodies say so by themselves; code that changes a
+    // collider's fields while it is enabled calls this (Collider::FieldsChanged).
+    void MarkChanged(Collider* c);
+    // Every collider on this object and below it.
+    void MarkChangedBelow(Transform& t);
 
     void PhysicsStep() override { Step(); }
     void Step();
@@ -36,17 +49,27 @@ public:
 
     bool queriesHitTriggers = false;
 
-    size_t colliderCount() const { return colliders_.size(); }
+    size_t colliderCount() const { return live_; }
     size_t contactCount() const { return contacts_.size(); }
+    // Colliders whose shape was computed again at the last step (the moving ones).
+    size_t recomputedLastStep() const { return changed_.size(); }
 
 private:
+    struct Span { int32_t x0, y0, z0, x1, y1, z1; };
+    // One per slot; a collider keeps its slot while it is in the world (Collider::physicsSlot).
     struct Entry {
-        Collider* collider;
+        Collider* collider = nullptr;  // null: a free slot
         WorldShape shape;
         Bounds bounds;
-        uint64_t serial;
-        bool trigger;
-        bool body;  // has a rigid body
+        uint64_t serial = 0;
+        Ref<Rigidbody> body;
+        bool trigger = false;
+        bool hasBody = false;
+        bool queued = false;  // in changes_
+        bool placed = false;  // in the grid (cells or large_)
+        bool large = false;
+        uint32_t changedAt = 0;  // the step that last recomputed it
+        Span span{};
     };
     struct Contact {
         uint64_t key;  // lower serial << 32 | higher serial
@@ -58,25 +81,38 @@ private:
     enum class Phase { Enter, Stay, Exit };
 
     bool Queryable(const Collider* c, int layerMask, QueryTriggerInteraction triggers) const;
-    void Gather();
+    void Recompute(uint32_t slot);
+    void Place(uint32_t slot);
+    void Unplace(uint32_t slot);
+    void RebuildGrid();
     void FindPairs(std::vector<Contact>& out);
+    void TestCandidates(uint32_t i, std::vector<Contact>& out);
     void TestPair(uint32_t i, uint32_t j, std::vector<Contact>& out) const;
     void Report(const Contact& c, Phase phase);
     static void Send(Collider& self, Collider& other, bool trigger, Phase phase, Vector3 point);
+    static uint64_t CellKey(int32_t x, int32_t y, int32_t z);
+    int32_t Coord(float v) const;
 
-    std::vector<Collider*> colliders_;
-    uint64_t nextSerial_ = 1;
     std::vector<Entry> entries_;
-    // Broad-phase grid, kept between steps so a step allocates nothing once warmed up.
-    struct Span { int32_t x0, y0, z0, x1, y1, z1; };
-    struct CellItem { uint32_t entry; int32_t next; };
-    std::vector<Span> spans_;
-    std::vector<uint64_t> cellKeys_;
-    std::vector<int32_t> cellHeads_;
-    std::vector<CellItem> cellItems_;
+    std::vector<uint32_t> freeSlots_;
+    size_t live_ = 0;
+    uint64_t nextSerial_ = 1;
+    uint32_t stepCount_ = 0;
+    // Slots to read again at the next step, and those read again at this one.
+    std::vector<uint32_t> changes_, changed_;
+    // Slots whose rigid body may go away (a removed Rigidbody says nothing).
+    std::vector<uint32_t> bodied_;
+    // Broad phase: a uniform grid that only the changed colliders update. Colliders too big for
+    // it (floors, long walls) are in large_ and meet every changed collider.
+    float cellSize_ = 0, invCell_ = 0;
+    size_t builtFor_ = 0;  // live colliders when the cell size was chosen
+    std::unordered_map<uint64_t, std::vector<uint32_t>> cells_;
     std::vector<uint32_t> large_;
+    std::vector<uint32_t> testedBy_;  // per slot: the last candidate search that met it
+    uint32_t searchStamp_ = 0;
     std::vector<Contact> contacts_;  // sorted
     std::vector<Contact> found_;
+    std::vector<Contact> exits_, enters_, stays_;
 };
 
 }  // namespace nw

@@ -11,7 +11,7 @@ public:
     explicit MemoryPreferenceStore(PrefMap values);
 
 protected:
-    void Commit(PrefBatch batch) override;
+    void Commit(PrefBatch& batch) override;
     void WaitDurable() override;
 };
 

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cfloat>
 #include <climits>
+#include <cctype>
 #include <cmath>
 #include <condition_variable>
 #include <cstdlib>
@@ -29,9 +30,6 @@ namespace {
 constexpr const char* kCreateTable =
     "CREATE TABLE prefs(name TEXT PRIMARY KEY, "
     "kind TEXT NOT NULL CHECK (kind IN ('int','float','string')), value)";
-
-// Another process holding the file briefly (a backup, the sqlite3 shell) should not fail a commit.
-constexpr int kBusyTimeoutMs = 2000;
 
 struct DbCloser {
     void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -137,20 +135,53 @@ void CheckHeader(const fs::path& file) {
     char header[sizeof kMagic] = {};
     in.read(header, sizeof header);
     if (in && std::equal(header, header + sizeof header, kMagic)) return;
-    throw OpenFailure(SQLITE_NOTADB, in || in.eof() ? "file is not a database" : "file cannot be read");
+    // A file we may not read says nothing about its contents: that is no damage.
+    if (!in.is_open() || in.bad()) throw OpenFailure(SQLITE_CANTOPEN, "it cannot be read");
+    throw OpenFailure(SQLITE_NOTADB, "file is not a database");
 }
 
-// Opens the file, loads every row and switches to WAL mode, creating the table if it is
-// missing. Everything is read and checked before anything is written, so a damaged file is
-// moved aside as it was found.
-Db OpenAndLoad(const fs::path& file, PrefMap& values) {
+// Immutable: read-only without the WAL's shared-memory file, for a folder where it cannot be
+// created; used only when no WAL file exists, so nothing committed is missed.
+enum class Access { ReadWrite, ReadOnly, Immutable };
+
+// "file:" URI of a path, every byte but the plainest percent-encoded, so no character of the
+// path can add a URI parameter.
+std::string ImmutableUri(const fs::path& file) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    std::error_code ec;
+    fs::path full = fs::absolute(file, ec);
+    if (ec) full = file;
+    for (unsigned char c : full.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+// Opens the file, loads every row and (read-write) switches to WAL mode, creating the table if
+// it is missing. Everything is read and checked before anything is written, so a damaged file
+// is moved aside as it was found.
+Db OpenAndLoad(const fs::path& file, PrefMap& values, Access access, std::chrono::milliseconds busyTimeout) {
     CheckHeader(file);
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int flags = access == Access::ReadWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                      : access == Access::ReadOnly ? SQLITE_OPEN_READONLY
+                                                   : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    const std::string name = access == Access::Immutable ? ImmutableUri(file) : file.string();
+    int rc = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
     Db db(raw);
     if (rc != SQLITE_OK) FailWith(db.get(), rc);
     sqlite3_extended_result_codes(db.get(), 1);
-    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    sqlite3_busy_timeout(db.get(), static_cast<int>(busyTimeout.count()));
+    // SQLite quietly opens a file it may not write read-only; every commit would then fail.
+    if (access == Access::ReadWrite && sqlite3_db_readonly(db.get(), "main") == 1)
+        throw OpenFailure(SQLITE_READONLY, "it is read-only");
 
     Stmt check = Prepare(db.get(), "PRAGMA quick_check(1)");
     if (StepRow(db.get(), check.get())) {
@@ -180,6 +211,7 @@ Db OpenAndLoad(const fs::path& file, PrefMap& values) {
         }
     }
     kind.reset();
+    if (access != Access::ReadWrite) return db;
 
     Stmt mode = Prepare(db.get(), "PRAGMA journal_mode=WAL");
     if (!StepRow(db.get(), mode.get()) || ColumnText(mode.get(), 0) != "wal")
@@ -193,6 +225,12 @@ Db OpenAndLoad(const fs::path& file, PrefMap& values) {
     Stmt sync = Prepare(db.get(), "PRAGMA synchronous=NORMAL");
     StepRow(db.get(), sync.get());
     sync.reset();
+    // The kind check builds a temporary table for its IN list at every row written, which was
+    // three quarters of a commit's time. This connection only ever binds the three kind names,
+    // so it skips the check; the table keeps it for every other writer (the sqlite3 shell, tools).
+    Stmt unchecked = Prepare(db.get(), "PRAGMA ignore_check_constraints=ON");
+    StepRow(db.get(), unchecked.get());
+    unchecked.reset();
 
     if (!haveTable) {
         Stmt create = Prepare(db.get(), kCreateTable);
@@ -257,16 +295,24 @@ bool IsLockedOut(int code) {
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
+// Only what the file holds is damage. A file that cannot be opened, read or written (permissions,
+// a read-only folder, an I/O error, a full disk) is left alone: the player's progress is in it.
+bool IsDamage(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
 }  // namespace
 
 // Owns the connection after open and commits the batches handed to it, one transaction each.
 // Batches handed over while a commit is running are joined into the next transaction, so a
 // slow disk costs a few larger transactions instead of a growing queue; every frame still
-// lands whole or not at all.
+// lands whole or not at all. The batches are buffers that go round between the main thread
+// and this one and keep their capacity, so a commit neither allocates nor frees them.
 class SqlitePreferenceStore::Writer {
 public:
-    Writer(Db db, WriteStatements statements, std::string fileName)
-        : db_(std::move(db)), st_(std::move(statements)), fileName_(std::move(fileName)) {
+    Writer(Db db, WriteStatements statements, std::string fileName, SqlitePrefsOptions options)
+        : db_(std::move(db)), st_(std::move(statements)), fileName_(std::move(fileName)), options_(options) {
         thread_ = std::thread([this] { Run(); });
     }
 
@@ -279,26 +325,36 @@ public:
         thread_.join();
     }
 
-    void Hand(PrefBatch batch) {
-        std::vector<PrefBatch> spent;
+    // Takes the batch's writes; the caller gets back an empty batch.
+    void Hand(PrefBatch& batch) {
         {
             std::lock_guard lock(mutex_);
-            queued_.Merge(std::move(batch));
+            if (queued_.Empty()) std::swap(queued_, batch);
+            else queued_.Merge(batch);
             ++requested_;
-            spent.swap(spent_);
         }
         wake_.notify_one();
     }
 
-    // Waits until everything handed over has been committed, retrying a failed batch once more.
-    void WaitCommitted() {
-        std::vector<PrefBatch> spent;
+    // Waits until everything handed over has been tried, a batch that failed before included.
+    // True when nothing is left uncommitted.
+    bool WaitCommitted() {
         std::unique_lock lock(mutex_);
         const uint64_t target = ++requested_;
         wake_.notify_one();
         done_.wait(lock, [&] { return completed_ >= target; });
-        spent.swap(spent_);
-        lock.unlock();
+        return heldWrites_ == 0;
+    }
+
+    // What the last failed commit left behind: how many writes, and whether another process
+    // holding the file was the reason.
+    size_t HeldWrites() {
+        std::lock_guard lock(mutex_);
+        return heldWrites_;
+    }
+    bool LockedOut() {
+        std::lock_guard lock(mutex_);
+        return lockedOut_;
     }
 
     bool HasReports() const { return hasReports_.load(std::memory_order_acquire); }
@@ -313,26 +369,41 @@ private:
     void Run() {
         std::unique_lock lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [&] { return stop_ || completed_ < requested_; });
-            if (completed_ == requested_) return;  // stopping with nothing left
+            auto asked = [&] { return stop_ || completed_ < requested_; };
+            // A batch that failed is tried again after a while even if nothing new comes.
+            const bool retry = !held_.Empty() && !wake_.wait_until(lock, retryAt_, asked);
+            if (!retry) {
+                wake_.wait(lock, asked);
+                if (completed_ == requested_) return;  // stopping with nothing left to try
+            }
             const uint64_t upTo = requested_;
-            PrefBatch batch = std::exchange(queued_, PrefBatch{});
+            std::swap(queued_, incoming_);
             lock.unlock();
 
             // A batch that failed before goes first, so nothing it held is lost.
-            held_.Merge(std::move(batch));
-            const bool committed = !held_.Empty() && CommitHeld();
+            if (held_.Empty()) std::swap(held_, incoming_);
+            else held_.Merge(incoming_);
+            incoming_.Clear();
+            // A file that stays unwritable would otherwise make held_ grow with every frame.
+            if (held_.size() > compactAbove_) {
+                held_.Compact();
+                compactAbove_ = 2 * held_.size() + 256;
+            }
+            bool lockedOut = false;
+            if (held_.Empty() || CommitHeld(lockedOut)) held_.Clear();
+            else retryAt_ = std::chrono::steady_clock::now() + options_.retryEvery;
 
             lock.lock();
-            if (committed) spent_.push_back(std::exchange(held_, PrefBatch{}));
-            completed_ = upTo;
+            heldWrites_ = held_.Empty() ? 0 : std::max<size_t>(held_.size(), 1);
+            lockedOut_ = lockedOut;
+            completed_ = std::max(completed_, upTo);
             done_.notify_all();
         }
     }
 
-    bool CommitHeld() {
+    bool CommitHeld(bool& lockedOut) {
         std::string error;
-        if (CommitBatch(held_, error)) {
+        if (CommitBatch(held_, error, lockedOut)) {
             if (failing_) Report(LogLevel::Info, fmt::format("Preferences are saved to '{}' again.", fileName_));
             failing_ = false;
             return true;
@@ -342,7 +413,7 @@ private:
             failing_ = true;
             Report(LogLevel::Error,
                    fmt::format("Could not save preferences to '{}': {}. The values are kept and saving is "
-                               "retried with the next change.",
+                               "retried.",
                                fileName_, error));
         }
         return false;
@@ -354,39 +425,44 @@ private:
         hasReports_.store(true, std::memory_order_release);
     }
 
-    bool Step(sqlite3_stmt* stmt, std::string& error) {
+    bool Step(sqlite3_stmt* stmt, std::string& error, bool& lockedOut) {
         int rc = sqlite3_step(stmt);
         sqlite3_reset(stmt);
         if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
         error = sqlite3_errmsg(db_.get());
+        lockedOut = lockedOut || IsLockedOut(rc);
         return false;
     }
 
-    bool Write(const std::string& name, const PrefValue& value, std::string& error) {
+    bool Write(const PrefBatch& batch, const PrefBatch::Write& w, std::string& error, bool& lockedOut) {
         sqlite3_stmt* s = st_.upsert.get();
+        const std::string_view name = batch.NameOf(w);
         sqlite3_bind_text64(s, 1, name.data(), name.size(), SQLITE_STATIC, SQLITE_UTF8);
-        sqlite3_bind_text(s, 2, KindText(value.kind), -1, SQLITE_STATIC);
-        switch (value.kind) {
-            case PrefKind::Int: sqlite3_bind_int(s, 3, value.i); break;
-            case PrefKind::Float: sqlite3_bind_double(s, 3, value.f); break;
-            case PrefKind::String:
-                sqlite3_bind_text64(s, 3, value.s.data(), value.s.size(), SQLITE_STATIC, SQLITE_UTF8);
+        sqlite3_bind_text(s, 2, KindText(w.kind), -1, SQLITE_STATIC);
+        switch (w.kind) {
+            case PrefKind::Int: sqlite3_bind_int(s, 3, w.i); break;
+            case PrefKind::Float: sqlite3_bind_double(s, 3, w.f); break;
+            case PrefKind::String: {
+                const std::string_view text = batch.TextOf(w);
+                sqlite3_bind_text64(s, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
                 break;
+            }
         }
-        bool ok = Step(s, error);
+        bool ok = Step(s, error, lockedOut);
         sqlite3_clear_bindings(s);
         return ok;
     }
 
-    bool CommitBatch(const PrefBatch& batch, std::string& error) {
-        bool ok = Step(st_.begin.get(), error);
-        if (ok && batch.deleteAll) ok = Step(st_.clear.get(), error);
-        for (auto it = batch.writes.begin(); ok && it != batch.writes.end(); ++it)
-            ok = Write(it->first, it->second, error);
-        if (ok) ok = Step(st_.commit.get(), error);
+    bool CommitBatch(const PrefBatch& batch, std::string& error, bool& lockedOut) {
+        bool ok = Step(st_.begin.get(), error, lockedOut);
+        if (ok && batch.deleteAll) ok = Step(st_.clear.get(), error, lockedOut);
+        for (auto it = batch.writes().begin(); ok && it != batch.writes().end(); ++it)
+            ok = Write(batch, *it, error, lockedOut);
+        if (ok) ok = Step(st_.commit.get(), error, lockedOut);
         if (!ok && !sqlite3_get_autocommit(db_.get())) {
             std::string ignored;
-            Step(st_.rollback.get(), ignored);
+            bool alsoIgnored = false;
+            Step(st_.rollback.get(), ignored, alsoIgnored);
         }
         return ok;
     }
@@ -395,26 +471,29 @@ private:
     Db db_;
     WriteStatements st_;
     std::string fileName_;
+    SqlitePrefsOptions options_;
 
     std::mutex mutex_;
     std::condition_variable wake_, done_;
     PrefBatch queued_;
-    // Committed batches go back to the main thread to be freed there: memory freed on another
-    // thread than the one that allocated it makes the main thread's next writes markedly slower.
-    std::vector<PrefBatch> spent_;
     uint64_t requested_ = 0, completed_ = 0;
     bool stop_ = false;
+    size_t heldWrites_ = 0;
+    bool lockedOut_ = false;
     std::vector<std::pair<LogLevel, std::string>> reports_;
     std::atomic<bool> hasReports_{false};
 
     // Writer thread only.
-    PrefBatch held_;
+    PrefBatch incoming_, held_;
+    size_t compactAbove_ = 4096;
+    std::chrono::steady_clock::time_point retryAt_{};
     bool failing_ = false;
 
     std::thread thread_;
 };
 
-SqlitePreferenceStore::SqlitePreferenceStore(fs::path file) : file_(std::move(file)) {
+SqlitePreferenceStore::SqlitePreferenceStore(fs::path file, SqlitePrefsOptions options)
+    : file_(std::move(file)), options_(options) {
     const std::string name = file_.string();
     std::error_code ec;
     if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
@@ -423,54 +502,96 @@ SqlitePreferenceStore::SqlitePreferenceStore(fs::path file) : file_(std::move(fi
     PrefMap values;
     Db db;
     WriteStatements statements;
-    try {
-        db = OpenAndLoad(file_, values);
-        statements = PrepareWrites(db.get());
-    } catch (const OpenFailure& failure) {
+    auto open = [&](Access access) {
         statements = {};
         db.reset();
         values.clear();
+        db = OpenAndLoad(file_, values, access, options_.busyTimeout);
+        if (access == Access::ReadWrite) statements = PrepareWrites(db.get());
+    };
+    auto giveUp = [&] {
+        statements = {};
+        db.reset();
+        values.clear();
+    };
+    try {
+        open(Access::ReadWrite);
+    } catch (const OpenFailure& failure) {
+        giveUp();
+        std::optional<OpenFailure> damage;
         if (IsLockedOut(failure.code)) {
-            Log::Error("Preferences file '{}' is locked by another process ({}); preferences will not be "
-                       "saved this run.", name, failure.what());
+            Log::Error("Preferences file '{}' is held by another process ({}); it is left as it is and "
+                       "preferences will not be saved this run.", name, failure.what());
         } else if (!existed) {
             Log::Error("Could not create preferences file '{}' ({}); preferences will not be saved this run.",
                        name, failure.what());
+        } else if (IsDamage(failure.code)) {
+            damage = failure;
         } else {
+            // Healthy but not writable here: the progress in it is still the player's.
+            try {
+                try {
+                    open(Access::ReadOnly);
+                } catch (const OpenFailure& readOnly) {
+                    if (IsDamage(readOnly.code) || fs::exists(file_.string() + "-wal", ec)) throw;
+                    open(Access::Immutable);
+                }
+                Log::Error("Preferences file '{}' cannot be written ({}); using it read-only, so changes "
+                           "are kept for this run only.", name, failure.what());
+                db.reset();  // everything is loaded; the file is not touched again
+            } catch (const OpenFailure& again) {
+                giveUp();
+                if (IsDamage(again.code)) {
+                    damage = again;
+                } else {
+                    Log::Error("Preferences file '{}' cannot be opened ({}); it is left as it is and preferences "
+                               "will not be saved this run.", name, again.what());
+                }
+            }
+        }
+        if (damage) {
             std::string why;
             std::optional<fs::path> aside = MoveAside(file_, why);
             if (!aside) {
                 Log::Error("Preferences file '{}' is damaged ({}) and could not be moved aside ({}); "
-                           "preferences will not be saved this run.", name, failure.what(), why);
+                           "preferences will not be saved this run.", name, damage->what(), why);
             } else {
                 try {
-                    db = OpenAndLoad(file_, values);
-                    statements = PrepareWrites(db.get());
+                    open(Access::ReadWrite);
                     Log::Error("Preferences file '{}' is damaged ({}); moved it aside to '{}' and started with "
-                               "empty preferences.", name, failure.what(), aside->string());
+                               "empty preferences.", name, damage->what(), aside->string());
                 } catch (const OpenFailure& again) {
-                    statements = {};
-                    db.reset();
-                    values.clear();
+                    giveUp();
                     Log::Error("Preferences file '{}' is damaged ({}); moved it aside to '{}', but a new file "
                                "could not be created ({}); preferences will not be saved this run.",
-                               name, failure.what(), aside->string(), again.what());
+                               name, damage->what(), aside->string(), again.what());
                 }
             }
         }
     }
     ResetValues(std::move(values));
-    if (db) writer_ = std::make_unique<Writer>(std::move(db), std::move(statements), name);
+    if (db) writer_ = std::make_unique<Writer>(std::move(db), std::move(statements), name, options_);
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
-    Flush();
+    if (!writer_) return;
+    EndFrame();
+    // Another process holding the file at quit is waited for a while: the changes are the
+    // player's progress. Any other failure would only repeat.
+    const auto deadline = std::chrono::steady_clock::now() + options_.closeDeadline;
+    while (!writer_->WaitCommitted() && writer_->LockedOut() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+            options_.retryEvery, deadline - std::chrono::steady_clock::now()));
+    LogWriterReports();
+    if (size_t lost = writer_->HeldWrites())
+        Log::Error("Preferences could not be saved to '{}' before closing; {} changed entries are lost.",
+                   file_.string(), lost);
     writer_.reset();
 }
 
-void SqlitePreferenceStore::Commit(PrefBatch batch) {
+void SqlitePreferenceStore::Commit(PrefBatch& batch) {
     if (!writer_) return;
-    if (!batch.Empty()) writer_->Hand(std::move(batch));
+    if (!batch.Empty()) writer_->Hand(batch);
     if (writer_->HasReports()) LogWriterReports();
 }
 

@@ -6,26 +6,41 @@
 // waits for the disk.
 #include "platform/PreferenceStore.h"
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
 namespace nw {
 
+struct SqlitePrefsOptions {
+    // How long one commit waits for another process that holds the file (a backup, the sqlite3
+    // shell) before it counts as failed.
+    std::chrono::milliseconds busyTimeout{2000};
+    // A failed commit is tried again after this long, even when nothing new is written.
+    std::chrono::milliseconds retryEvery{1000};
+    // When the store closes, a file held by another process is waited for this long in all.
+    std::chrono::milliseconds closeDeadline{10000};
+};
+
 class SqlitePreferenceStore final : public PreferenceStore {
 public:
-    // Opens or creates the file and loads every entry. A damaged or unreadable file is moved
-    // aside (name + ".damaged-YYYYMMDD-HHMMSS") with one error on the log, and the store
-    // starts empty. If no file can be used at all the store keeps its values for this run only.
-    explicit SqlitePreferenceStore(std::filesystem::path file);
-    // Commits what is pending and waits for it.
+    // Opens or creates the file and loads every entry.
+    // - A damaged file is moved aside (name + ".damaged-YYYYMMDD-HHMMSS") with one error on the
+    //   log, and the store starts empty.
+    // - A healthy file that cannot be written (read-only, in a read-only folder) is loaded and
+    //   used read-only, with one error: changes last for this run only.
+    // - A file that cannot be read, or is held by another process past the busy timeout, is left
+    //   as it is, with one error; the store starts empty and writes nothing this run.
+    explicit SqlitePreferenceStore(std::filesystem::path file, SqlitePrefsOptions options = {});
+    // Commits what is pending and waits for it (up to the close deadline if the file is held).
     ~SqlitePreferenceStore() override;
 
     const std::filesystem::path& File() const { return file_; }
-    // False when no file could be opened: nothing is written to disk this run.
+    // False when no file could be opened for writing: nothing is written to disk this run.
     bool IsPersistent() const { return writer_ != nullptr; }
 
 protected:
-    void Commit(PrefBatch batch) override;
+    void Commit(PrefBatch& batch) override;
     void WaitDurable() override;
 
 private:
@@ -35,6 +50,7 @@ private:
     void LogWriterReports();
 
     std::filesystem::path file_;
+    SqlitePrefsOptions options_;
     std::unique_ptr<Writer> writer_;
 };
 

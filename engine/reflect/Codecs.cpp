@@ -74,7 +74,7 @@ bool DecodeNumber(const Json& j, double max, double& out, ValueContext& ctx) {
 template <size_t N>
 bool DecodeFloats(const Json& j, float (&out)[N], ValueContext& ctx, const char* what) {
     if (!j.is_array() || j.size() != N) return ctx.Fail(what, j);
-    float v[N];
+    float v[N] = {};
     for (size_t i = 0; i < N; ++i) {
         ScopedPointer p(ctx, std::to_string(i));
         double d = 0;
@@ -137,26 +137,26 @@ bool DecodeValue(const TypeDesc& t, const Json& j, void* out, ValueContext& ctx)
             *static_cast<std::string*>(out) = j.get<std::string>();
             return true;
         case TypeKind::Vector2: {
-            float v[2];
+            float v[2] = {};
             if (!DecodeFloats(j, v, ctx, "an array of 2 numbers [x, y]")) return false;
             *static_cast<Vector2*>(out) = {v[0], v[1]};
             return true;
         }
         case TypeKind::Vector3: {
-            float v[3];
+            float v[3] = {};
             if (!DecodeFloats(j, v, ctx, "an array of 3 numbers [x, y, z]")) return false;
             *static_cast<Vector3*>(out) = {v[0], v[1], v[2]};
             return true;
         }
         case TypeKind::Rotation: {
             // Euler angles in degrees: [x, y, z].
-            float v[3];
+            float v[3] = {};
             if (!DecodeFloats(j, v, ctx, "an array of 3 numbers [x, y, z]")) return false;
             *static_cast<Quaternion*>(out) = Quaternion::Euler(Vector3{v[0], v[1], v[2]});
             return true;
         }
         case TypeKind::Color: {
-            float v[4];
+            float v[4] = {};
             if (!DecodeFloats(j, v, ctx, "an array of 4 numbers [r, g, b, a]")) return false;
             *static_cast<Color*>(out) = Color{v[0], v[1], v[2], v[3]};
             return true;

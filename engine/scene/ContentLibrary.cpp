@@ -2,15 +2,14 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneAccess.h"
+#include "engine/scene/ContentFiles.h"
 #include "platform/Class.h"
 #include "platform/Log.h"
 #include "platform/Transform.h"
 
 #include <fmt/format.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <unordered_map>
 
 namespace nw {
@@ -53,16 +52,9 @@ bool Fail(LoadError* e, const std::string& file, const std::string& pointer, con
     return false;
 }
 
-bool ReadJson(const fs::path& path, const std::string& file, Json& out, LoadError* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Fail(error, file, "", "cannot open the file");
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    try {
-        out = Json::parse(buffer.str());
-    } catch (const Json::parse_error& ex) {
-        return Fail(error, file, "", fmt::format("malformed JSON: {}", ex.what()));
-    }
+bool ReadJson(const fs::path& root, const std::string& file, Json& out, LoadError* error) {
+    std::string message;
+    if (!ReadContentJson(root, file, out, &message)) return Fail(error, file, "", message);
     return true;
 }
 
@@ -171,7 +163,7 @@ std::string ContentLibrary::Normalise(const std::string& file) const {
 bool ContentLibrary::LoadSceneList(LoadError* error) {
     const std::string file = "scenes.json";
     Json j;
-    if (!ReadJson(root_ / file, file, j, error)) return false;
+    if (!ReadJson(root_, file, j, error)) return false;
     if (!j.is_object()) return Fail(error, file, "", "expected an object, found " + DescribeJson(j));
     if (!j.contains("scenes") || !j["scenes"].is_array())
         return Fail(error, file, "/scenes", "expected an array of scenes, found " + DescribeJson(j.value("scenes", Json())));
@@ -218,15 +210,12 @@ bool ContentLibrary::CheckFile(const std::string& file, LoadError* error, std::v
     if (Checked(file)) return true;
     for (const std::string& s : stack)
         if (s == file) return Fail(error, file, "", "assets refer to each other in a cycle");
-    // Content paths stay inside the content folder.
-    fs::path rel(file);
-    if (rel.is_absolute() || file.empty() || *rel.begin() == "..")
-        return Fail(error, file, "", "content paths are relative to the content folder and stay inside it");
     stack.push_back(file);
 
     auto doc = std::make_shared<Document>();
     doc->file = file;
-    if (!ReadJson(root_ / rel, file, doc->json, error)) return false;
+    // The path stays inside the content folder (checked there, symbolic links included).
+    if (!ReadJson(root_, file, doc->json, error)) return false;
     const Json& j = doc->json;
     if (!j.is_object()) return Fail(error, file, "", "expected an object, found " + DescribeJson(j));
 

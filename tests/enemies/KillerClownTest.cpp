@@ -2,11 +2,14 @@
 // player by path length, the chase and its end, the attack's game-over events, and the scream.
 #include "tests/enemies/ClownWorld.h"
 
+#include "engine/core/LogSink.h"
 #include "platform/Objects.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -112,6 +115,28 @@ TEST(KillerClownPatrol, ASingleWaypointKeepsIndexZero) {
     w.Step();
     EXPECT_EQ(w.clown->currentWPIndex, 0);
     EXPECT_EQ(w.clown->target.Get(), w.clown->wP[0].Get());
+}
+
+TEST(KillerClownPatrol, AnIndexBeforeTheFirstWaypointIsReportedOnceAndLeavesTheRouteAlone) {
+    ClownWorld w;
+    w.Step();
+    w.PlaceAt(0);
+    std::vector<std::string> errors;
+    int listener = nw::LogSink::AddListener([&](const nw::LogSink::Line& l) {
+        if (l.level == nw::LogLevel::Error) errors.push_back(l.text);
+    });
+    w.clown->currentWPIndex = -7;  // as a console or an event list may set it
+    const nw::Transform* target = w.clown->target.Get();
+    w.Seconds(2);
+    nw::LogSink::RemoveListener(listener);
+    EXPECT_EQ(w.clown->currentWPIndex, -7);
+    EXPECT_EQ(w.clown->target.Get(), target);
+    ASSERT_EQ(errors.size(), 1u) << "once, not every frame";
+    EXPECT_NE(errors[0].find("currentWPIndex -7 is outside wP (3 waypoints)"), std::string::npos) << errors[0];
+    // A good index puts the clown back on its route.
+    w.clown->currentWPIndex = 1;
+    w.Seconds(8);
+    EXPECT_NE(w.clown->currentWPIndex, 1);
 }
 
 TEST(KillerClownPatrol, RandomDrawsKeepTheIndexAndMayRepeatTheWaypointStoodAt) {

@@ -59,6 +59,14 @@ std::string ThingScene(const std::string& fields) {
         R"({"id": "y", "name": "Y", "components": [{"class": "LeThing", "fields": {"label": "bad-y"}}]})"});
 }
 
+// A scene whose one root has `depth` generations of children.
+std::string DeepChildren(int depth) {
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < depth; ++i) text += R"({"name": "N", "children": [)";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text + "]}";
+}
+
 struct BadFile {
     const char* name;
     std::string file;  // where the content goes; scenes/Bad.json is scene 1 of the list
@@ -127,6 +135,16 @@ std::vector<BadFile> Rows() {
          bad, f + "/data", "data/broken.json:/fields/level", {{"data/broken.json", R"({"class": "LeData", "fields": {"level": "high"}})"}}},
         {"TemplateWithTwoRoots", bad, R"({"template": true, "objects": [{"name": "A"}, {"name": "B"}]})", bad, "/objects",
          "exactly one root"},
+        {"NumberBeyondADouble", bad, R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})", bad, "",
+         "a number beyond the range of a double: 1e400"},
+        {"NestedTooDeep", bad, DeepChildren(300), bad, "", "nested deeper than"},
+        {"NumberBeyondADoubleInANamedAsset", bad,
+         nw::test::SceneFile({R"({"name": "H", "components": [{"class": "LeHolder", "fields": {"data": {"asset": "data/huge.json"}}}]})"}),
+         bad, f + "/data", "data/huge.json: a number beyond the range of a double",
+         {{"data/huge.json", R"({"class": "LeData", "fields": {"level": -1e400}})"}}},
+        {"NumberBeyondADoubleInTheSceneList", "scenes.json",
+         R"({"scenes": [{"name": "Good", "file": "scenes/Good.json"}, {"name": "Bad", "file": "scenes/Bad.json", "w": 2e308}]})",
+         "scenes.json", "", "a number beyond the range of a double: 2e308"},
         {"StartSceneNotInTheList", "scenes.json",
          R"({"start": "Nowhere", "scenes": [{"name": "Good", "file": "scenes/Good.json"}, {"name": "Bad", "file": "scenes/Bad.json"}]})",
          "scenes.json", "/start", "no scene named \"Nowhere\""},
@@ -227,6 +245,22 @@ TEST(LoaderErrors, MissingSceneListIsReported) {
     EXPECT_FALSE(engine.content().LoadSceneList(&error));
     EXPECT_EQ(error.file, "scenes.json");
     EXPECT_NE(error.message.find("cannot open"), std::string::npos);
+}
+
+TEST(LoaderErrors, ASymbolicLinkOutOfTheContentFolderIsRefused) {
+    nw::test::TestContent content;
+    nw::test::TestContent outside;
+    outside.Write("Elsewhere.json", nw::test::SceneFile({R"({"name": "Outsider"})"}));
+    content.WriteSceneList({{"Linked", "scenes/Linked.json"}});
+    std::filesystem::create_directories(content.dir() / "scenes");
+    std::filesystem::create_symlink(outside.dir() / "Elsewhere.json", content.dir() / "scenes/Linked.json");
+    nw::Engine engine(nw::EngineOptions{.contentDir = content.dir()});
+    nw::LoadError error;
+    ASSERT_TRUE(engine.content().LoadSceneList(&error));
+    std::string message;
+    EXPECT_FALSE(engine.LoadSceneNow(0, &message));
+    EXPECT_EQ(message, "scenes/Linked.json: the path leads out of the content folder (through a symbolic link)");
+    EXPECT_EQ(nw::Objects::Find("Outsider"), nullptr);
 }
 
 }  // namespace

@@ -1,13 +1,16 @@
 // Contact reports and queries of the physics world. Every report goes into one log and whole
 // sequences are compared, so a report that comes twice, late, to the wrong side or not at all shows.
 #include "engine/core/Engine.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "platform/Objects.h"
 #include "platform/Physics.h"
 #include "platform/Transform.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -232,6 +235,70 @@ TEST_F(Physics, RotatedBoxesOverlapByShapeNotByBounds) {
     EXPECT_EQ(Frame(), (Log{"diamond:TriggerEnter:pebble"}));
 }
 
+// Shapes are kept between steps; every way a collider's pose or body can change is still seen.
+TEST_F(Physics, KeptShapesFollowEveryChange) {
+    auto* volume = Box("volume", {0, 0, 0}, {2, 2, 2}, true);
+    Probe(volume);
+    nw::SceneObject* cart = Make("cart", {10, 0, 0});
+    auto* ball = Sphere("ball", {10, 0, 0}, 0.5f);
+    ball->transform().SetParent(&cart->transform());
+    EXPECT_EQ(Frame(), Log{});
+    // Moved with its parent.
+    cart->transform().SetPosition({0, 0, 0});
+    EXPECT_EQ(Frame(), (Log{"volume:TriggerEnter:ball"}));
+    // Taken off the parent without keeping its world place: back at its local position.
+    ball->transform().SetParent(nullptr, false);
+    ball->transform().SetLocalPosition({10, 0, 0});
+    EXPECT_EQ(Frame(), (Log{"volume:TriggerExit:ball"}));
+    // Scaled up until it reaches the volume.
+    ball->transform().SetLocalScale({20, 20, 20});
+    EXPECT_EQ(Frame(), (Log{"volume:TriggerEnter:ball"}));
+    // A field changed in place, announced.
+    ball->transform().SetLocalScale({1, 1, 1});
+    Frame();
+    ball->radius = 9.5f;
+    ball->FieldsChanged();
+    EXPECT_EQ(Frame(), (Log{"volume:TriggerEnter:ball"}));
+    // The volume itself moves away.
+    volume->transform().SetPosition({50, 0, 0});
+    EXPECT_EQ(Frame(), (Log{"volume:TriggerExit:ball"}));
+}
+
+TEST_F(Physics, ARigidBodyAddedOrRemovedLaterStartsOrEndsCollisions) {
+    auto* wall = Box("wall", {0, 0, 0}, {2, 2, 2});
+    Probe(wall);
+    nw::SceneObject* holder = Make("holder", {0, 0, 0});
+    nw::SceneObject* crate = Make("crate", {1.2f, 0, 0}, &holder->transform());
+    crate->AddComponent<nw::BoxCollider>();
+    EXPECT_EQ(Frame(), Log{}) << "two static solids are silent";
+    nw::Rigidbody* body = holder->AddComponent<nw::Rigidbody>();
+    EXPECT_EQ(Frame(), (Log{"wall:CollisionEnter:crate"}));
+    EXPECT_EQ(Frame(), (Log{"wall:CollisionStay:crate"}));
+    nw::Objects::Destroy(body);
+    engine.Step();  // the body goes at the end of this frame
+    EXPECT_EQ(Frame(), (Log{"wall:CollisionExit:crate"}));
+}
+
+TEST_F(Physics, AStepRecomputesOnlyWhatMoved) {
+    for (int i = 0; i < 200; ++i) Box("wall" + std::to_string(i), {i * 2.0f, 0, 0}, {1, 3, 1});
+    auto* volume = Box("volume", {0, 0, 0}, {1, 1, 1}, true);
+    Probe(volume);
+    auto* walker = Sphere("walker", {1, 5, 0}, 0.4f);
+    nw::PhysicsWorld* world = nw::PhysicsWorld::Current();
+    engine.Step();
+    EXPECT_EQ(world->recomputedLastStep(), 202u) << "every collider is read once";
+    engine.Step();
+    EXPECT_EQ(world->recomputedLastStep(), 0u);
+    walker->sceneObject()->AddComponent<nw::Rigidbody>();
+    for (int step = 0; step < 3; ++step) {
+        walker->transform().Translate({0.5f, 0, 0});
+        engine.Step();
+        EXPECT_EQ(world->recomputedLastStep(), 1u);
+    }
+    // The volume keeps hearing the wall it was placed over, though neither moves.
+    EXPECT_EQ(Frame(), (Log{"volume:TriggerStay:wall0"}));
+}
+
 TEST_F(Physics, RayHitsTheNearestOfBoxSphereAndCapsule) {
     auto* capsule = Capsule("capsule", {9, 0, 0}, 0.5f, 3, 1);
     auto* sphere = Sphere("sphere", {6, 0, 0}, 1);
@@ -321,6 +388,26 @@ TEST_F(Physics, OverlapSphereFindsTouchingShapesOnTheMask) {
     EXPECT_EQ(nw::Physics::OverlapSphere({0, 0, 0}, 3), (std::vector<nw::Collider*>{a, b, c}));
     EXPECT_EQ(nw::Physics::OverlapSphere({0, 0, 0}, 3, nw::Layers::Mask(3)), (std::vector<nw::Collider*>{c}));
     EXPECT_TRUE(nw::Physics::OverlapSphere({0, 0, 0}, 0.8f).empty());
+}
+
+TEST_F(Physics, HugeAndNonFinitePositionsMeetNothingAndSpoilNoOtherPair) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    auto* volume = Box("volume", {0, 0, 0}, {2, 2, 2}, true);
+    auto* ball = Sphere("ball", {0.5f, 0, 0}, 0.5f);
+    Probe(volume);
+    Sphere("far", {3e38f, -3e38f, 3e38f}, 0.5f);
+    Sphere("nan", {nan, 0, 0}, 0.5f);
+    Sphere("inf", {inf, -inf, 0}, 0.5f);
+    Box("huge", {0, 0, 0}, {1e30f, 1e30f, 1e30f});  // covers every cell of the grid
+    Probe(ball);
+    const Log first = Frame();
+    EXPECT_NE(std::find(first.begin(), first.end(), "volume:TriggerEnter:ball"), first.end());
+    for (const std::string& report : first) {
+        EXPECT_EQ(report.find("nan"), std::string::npos) << report;
+        EXPECT_EQ(report.find("inf"), std::string::npos) << report;
+        EXPECT_EQ(report.find("far"), std::string::npos) << report;
+    }
 }
 
 }  // namespace

@@ -218,6 +218,42 @@ TEST_P(StoreBehaviour, DeleteAllEmptiesEverythingAndLaterWritesStay) {
     EXPECT_EQ(store->GetFloat("d"), 4.0f);
 }
 
+// A batch's writes as "name=value", in order.
+std::vector<std::string> Listed(const PrefBatch& batch) {
+    std::vector<std::string> out;
+    for (const PrefBatch::Write& w : batch.writes()) {
+        std::string value = w.kind == PrefKind::Int     ? std::to_string(w.i)
+                            : w.kind == PrefKind::Float ? std::to_string(w.f)
+                                                        : "'" + std::string(batch.TextOf(w)) + "'";
+        out.push_back(std::string(batch.NameOf(w)) + "=" + value);
+    }
+    return out;
+}
+
+TEST(PrefBatchTest, MergeAppendsAndCompactKeepsEachNamesLastWrite) {
+    PrefBatch held;
+    held.Add("x", PrefValue::Int(1));
+    held.Add("s", PrefValue::String("one"));
+    PrefBatch later;
+    later.Add("x", PrefValue::String("two"));
+    later.Add("y", PrefValue::Int(3));
+    held.Merge(later);
+    EXPECT_EQ(Listed(held), (std::vector<std::string>{"x=1", "s='one'", "x='two'", "y=3"}));
+    held.Compact();
+    EXPECT_EQ(Listed(held), (std::vector<std::string>{"s='one'", "x='two'", "y=3"}));
+    EXPECT_FALSE(held.deleteAll);
+
+    // A later DeleteAll drops everything before it.
+    PrefBatch cleared;
+    cleared.deleteAll = true;
+    cleared.Add("z", PrefValue::Int(4));
+    held.Merge(cleared);
+    EXPECT_TRUE(held.deleteAll);
+    EXPECT_EQ(Listed(held), (std::vector<std::string>{"z=4"}));
+    held.Clear();
+    EXPECT_TRUE(held.Empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Stores, StoreBehaviour,
     testing::Values(StoreMaker{"Memory", [](const fs::path&) { return std::make_unique<MemoryPreferenceStore>(); }},
@@ -493,13 +529,192 @@ TEST(UnusableFile, StoreKeepsValuesInMemoryAndSaysSoOnce) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Healthy files the store may not write or read: the player's progress stays where it is.
+
+// Permission bits do not stop root, so as root the body runs in a child that has become an
+// ordinary user (nobody) and owns the folder; it returns what went wrong, "" when nothing did.
+std::string AsPlayer(const fs::path& dir, const std::function<std::string()>& body) {
+    if (geteuid() != 0) return body();
+    constexpr uid_t kNobody = 65534;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+        if (chown(entry.path().c_str(), kNobody, kNobody) != 0) return "chown failed";
+    }
+    if (chown(dir.c_str(), kNobody, kNobody) != 0) return "chown failed";
+    int out[2];
+    if (pipe(out) != 0) return "pipe failed";
+    pid_t child = fork();
+    if (child == 0) {
+        close(out[0]);
+        std::string problems = setgid(kNobody) == 0 && setuid(kNobody) == 0 ? body() : "cannot become nobody";
+        if (write(out[1], problems.data(), problems.size()) < 0) _exit(2);
+        _exit(0);
+    }
+    close(out[1]);
+    std::string problems;
+    char buffer[1024];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) problems.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) problems += " (the child ended with status " + std::to_string(status) + ")";
+    return problems;
+}
+
+// Collects the checks of a child: each failed one adds a line.
+struct Problems {
+    std::string text;
+    void Check(bool ok, const std::string& what) {
+        if (!ok) text += what + "\n";
+    }
+};
+
+struct Unwritable {
+    const char* name;
+    fs::perms filePerms, dirPerms;
+    bool loads;  // whether the stored progress can be read
+};
+void PrintTo(const Unwritable& u, std::ostream* os) { *os << u.name; }
+
+class UnwritableFile : public testing::TestWithParam<Unwritable> {};
+
+TEST_P(UnwritableFile, KeepsTheProgressAndSaysSoOnce) {
+    ScratchDir dir;
+    const fs::path file = dir / "prefs.sqlite3";
+    {
+        SqlitePreferenceStore store(file);
+        store.SetInt("bOOlleVEl3UNLOCkedbOOl", 1);
+    }
+    const std::string before = ReadFile(file);
+    const Unwritable u = GetParam();
+    std::string problems = AsPlayer(dir.path(), [&] {
+        Problems p;
+        fs::permissions(file, u.filePerms);
+        fs::permissions(dir.path(), u.dirPerms);
+        {
+            LogCapture log;
+            SqlitePreferenceStore store(file);
+            p.Check(!store.IsPersistent(), "the store claims it can write");
+            p.Check(store.GetInt("bOOlleVEl3UNLOCkedbOOl", -1) == (u.loads ? 1 : -1), "the progress read is wrong");
+            store.SetInt("bOOlleVEl4UNLOCkedbOOl", 1);
+            store.Flush();
+            p.Check(store.GetInt("bOOlleVEl4UNLOCkedbOOl") == 1, "a change is not kept for the run");
+            p.Check(log.LinesWith("Preferences file") == 1, "not one error: " + log.Stop());
+            p.Check(log.LinesWith("damaged") == 0, "called damaged: " + log.Stop());
+        }
+        fs::permissions(dir.path(), fs::perms::owner_all);
+        p.Check(DamagedCopies(dir.path()).empty(), "the file was moved aside");
+        return p.text;
+    });
+    EXPECT_EQ(problems, "");
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(ReadFile(file) == before) << "the file was changed";
+    SqlitePreferenceStore again(file);
+    EXPECT_EQ(again.GetInt("bOOlleVEl3UNLOCkedbOOl"), 1);
+    EXPECT_FALSE(again.HasKey("bOOlleVEl4UNLOCkedbOOl"));
+}
+
+constexpr fs::perms kReadOnly = fs::perms::owner_read;
+constexpr fs::perms kFolderReadOnly = fs::perms::owner_read | fs::perms::owner_exec;
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, UnwritableFile,
+    testing::Values(Unwritable{"ReadOnlyFile", kReadOnly, fs::perms::owner_all, true},
+                    Unwritable{"ReadOnlyFileAndFolder", kReadOnly, kFolderReadOnly, true},
+                    Unwritable{"ReadOnlyFolder", fs::perms::owner_read | fs::perms::owner_write, kFolderReadOnly, true},
+                    Unwritable{"Unreadable", fs::perms::none, fs::perms::owner_all, false}),
+    [](const testing::TestParamInfo<Unwritable>& info) { return std::string(info.param.name); });
+
+// Whoever runs the test: a folder where the file should be cannot be opened, and is no damage.
+TEST(UnopenableFile, IsLeftAsItIsWithOneError) {
+    ScratchDir dir;
+    const fs::path file = dir / "prefs.sqlite3";
+    fs::create_directory(file);
+    LogCapture log;
+    SqlitePreferenceStore store(file);
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_EQ(log.LinesWith("cannot be opened"), 1) << log.Stop();
+    EXPECT_EQ(log.LinesWith("damaged"), 0) << log.Stop();
+    EXPECT_TRUE(fs::is_directory(file));
+    EXPECT_TRUE(DamagedCopies(dir.path()).empty());
+}
+
+// Another process holding the write lock: the frame waits in the store, not in the game, and
+// lands once the lock is let go, whether the game goes on or is closing.
+class LockedStore : public testing::Test {
+protected:
+    static constexpr SqlitePrefsOptions kQuick{.busyTimeout = std::chrono::milliseconds(50),
+                                               .retryEvery = std::chrono::milliseconds(20),
+                                               .closeDeadline = std::chrono::milliseconds(5000)};
+    ScratchDir dir_;
+    fs::path file_ = dir_ / "prefs.sqlite3";
+
+    // Holds the write lock from another connection until the returned thread lets go.
+    std::thread HoldLockFor(std::chrono::milliseconds time) {
+        auto raw = std::make_shared<RawDb>(file_);
+        EXPECT_TRUE(raw->Exec("BEGIN IMMEDIATE"));
+        return std::thread([raw, time] {
+            std::this_thread::sleep_for(time);
+            EXPECT_TRUE(raw->Exec("COMMIT"));
+        });
+    }
+    Rows Stored() { return RawDb(file_).Rows("SELECT name, value FROM prefs ORDER BY name"); }
+};
+
+TEST_F(LockedStore, AFrameWrittenWhileLockedLandsWhenTheLockGoes) {
+    SqlitePreferenceStore store(file_, kQuick);
+    store.SetInt("kept", 1);
+    store.Flush();
+    std::thread holder = HoldLockFor(std::chrono::milliseconds(300));
+    {
+        LogCapture log;
+        store.SetInt("progress", 2);
+        store.Flush();  // fails: the lock outlasts the busy timeout
+        EXPECT_EQ(log.LinesWith("Could not save preferences"), 1) << log.Stop();
+    }
+    holder.join();
+    // Nothing new is written: the writer tries again by itself.
+    Rows rows;
+    for (int i = 0; i < 200 && rows.size() < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        rows = Stored();
+    }
+    EXPECT_EQ(rows, (Rows{{"kept", "1"}, {"progress", "2"}}));
+}
+
+TEST_F(LockedStore, ClosingWaitsForTheLockInsteadOfDroppingTheFrame) {
+    std::thread holder;
+    {
+        SqlitePreferenceStore store(file_, kQuick);
+        holder = HoldLockFor(std::chrono::milliseconds(400));
+        store.SetInt("progress", 3);
+        LogCapture log;
+    }  // closes while the lock is still held
+    holder.join();
+    EXPECT_EQ(Stored(), (Rows{{"progress", "3"}}));
+}
+
+TEST_F(LockedStore, ALockThatOutlastsTheCloseDeadlineIsReported) {
+    SqlitePrefsOptions shortClose = kQuick;
+    shortClose.closeDeadline = std::chrono::milliseconds(150);
+    std::thread holder;
+    LogCapture log;
+    {
+        SqlitePreferenceStore store(file_, shortClose);
+        holder = HoldLockFor(std::chrono::milliseconds(600));
+        store.SetInt("progress", 4);
+    }
+    holder.join();
+    EXPECT_EQ(log.LinesWith("1 changed entries are lost"), 1) << log.Stop();
+    EXPECT_EQ(Stored(), Rows{});
+}
+
+// ---------------------------------------------------------------------------------------------
 // Killed at any moment, the file holds every frame whole or not at all.
 
 TEST(SqliteStoreCrash, EveryFrameIsWholeOrAbsentAfterSigkill) {
     ScratchDir dir;
     const fs::path file = dir / "prefs.sqlite3";
     constexpr int kEntries = 40;
-    constexpr int kKills = 30;
+    constexpr int kKills = 200;
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
@@ -546,6 +761,7 @@ TEST(SqliteStoreCrash, EveryFrameIsWholeOrAbsentAfterSigkill) {
         for (int e = 0; e < kEntries; ++e)
             ASSERT_EQ(store.GetInt("e" + std::to_string(e), -1), frame) << "entry " << e << " after kill " << kill;
         ASSERT_EQ(store.GetString("tag"), "frame " + std::to_string(frame)) << "after kill " << kill;
+        ASSERT_EQ(RawDb(file).Rows("PRAGMA integrity_check"), Rows{{"ok"}}) << "after kill " << kill;
     }
     EXPECT_TRUE(DamagedCopies(dir.path()).empty());
 }

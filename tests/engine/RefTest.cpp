@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -38,6 +39,8 @@ TEST(Ref, ReadsNullOnlyAfterTheEndOfFrameDestruction) {
     EXPECT_FALSE(baseRef);
     EXPECT_TRUE(componentRef == nullptr);
     EXPECT_EQ(componentRef.operator->(), nullptr);
+    EXPECT_THROW((void)*componentRef, std::logic_error) << "never a read through null";
+    EXPECT_THROW((void)*nw::Ref<RfThing>(), std::logic_error);
 }
 
 TEST(Ref, ReusedSlotDoesNotReviveAnOldRef) {

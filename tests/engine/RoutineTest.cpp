@@ -2,6 +2,7 @@
 #include "TestContent.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/LogSink.h"
 #include "platform/Objects.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
@@ -81,6 +82,12 @@ public:
         StopRoutine(self);
         co_await nw::NextFrame{};
         g_log.push_back("never");
+    }
+    nw::Routine Throws() {
+        FrameGuard g{"throws"};
+        co_await nw::NextFrame{};
+        std::vector<int> none;
+        g_log.push_back(std::to_string(none.at(3)));
     }
     nw::Routine DeactivatesOwnObject() {
         FrameGuard g{"deact"};
@@ -256,6 +263,25 @@ TEST_F(Routines, StaleHandleDoesNotStopARoutineThatReusedTheSlot) {
     runner->StopRoutine(first);
     engine.Step();
     EXPECT_EQ(Take(), Log{"tick"});
+}
+
+TEST_F(Routines, AnExceptionEndsTheRoutineAndTheLogNamesTheComponentAndTheError) {
+    std::vector<std::string> errors;
+    int listener = nw::LogSink::AddListener([&](const nw::LogSink::Line& l) {
+        if (l.level == nw::LogLevel::Error) errors.push_back(l.text);
+    });
+    runner->StartRoutine(runner->Throws());
+    runner->StartRoutine(runner->Ticker());
+    Take();
+    engine.Step(2);
+    nw::LogSink::RemoveListener(listener);
+    EXPECT_EQ(Take(), (Log{"~throws", "tick", "tick"})) << "the other routine runs on";
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("A routine of RtRunner on /" + object->name() + " ended with an exception (std::out_of_range: "),
+              std::string::npos)
+        << errors[0];
+    EXPECT_NE(errors[0].find("vector"), std::string::npos) << "the exception's own message: " << errors[0];
+    EXPECT_EQ(engine.scheduler().RoutineCount(), 1u);
 }
 
 }  // namespace

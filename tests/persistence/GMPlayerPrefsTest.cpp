@@ -1,6 +1,7 @@
 // The typed store's entry names are the saved-game format: every name is checked byte for byte
 // against what lands in the preference store.
 #include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/reflect/Codecs.h"
 #include "persistence/GMKeys.h"
 #include "persistence/GMPlayerPrefs.h"
 #include "platform/PreferenceStore.h"
@@ -119,6 +120,31 @@ TEST_F(GMPlayerPrefsTest, DeleteSaveDataEmptiesTheWholeStore) {
     EXPECT_FALSE(GMPlayerPrefs::LoadBool("leVEl3UNLOCked"));
     store.EndFrame();
     EXPECT_TRUE(store.Entries().empty()) << "the deletion is committed as well";
+}
+
+// The facade and its keys are bound as static classes: the console and scripts reach them by name,
+// with named arguments, and the keys cannot be changed from there.
+TEST_F(GMPlayerPrefsTest, ReachableByNameThroughTheBindTable) {
+    const nw::ClassInfo* prefs = nw::ClassRegistry::Get().Find("GMPlayerPrefs");
+    const nw::ClassInfo* keys = nw::ClassRegistry::Get().Find("GMKeys");
+    ASSERT_TRUE(prefs && keys);
+    EXPECT_EQ(prefs->kind, nw::ClassKind::Static);
+    nw::PlainValueContext ctx;
+    auto call = [&](const char* op, nw::CallArgs args) {
+        nw::Json result;
+        EXPECT_TRUE(nw::CallWithJson(*prefs->FindMethods(op).at(0), nullptr, args, ctx, &result)) << op << ": " << ctx.Error();
+        return result;
+    };
+    call("SaveInt", {{}, {{"key", "graphicsLEveL"}, {"value", 2}}});
+    EXPECT_EQ(call("LoadInt", {{"graphicsLEveL"}, {}}), 2);
+    EXPECT_EQ(GMPlayerPrefs::LoadInt(GMKeys::GRAPHICS_LEVEL_KEY), 2);
+    EXPECT_EQ(call("HasBool", {{"graphicsLEveL"}, {}}), false);
+
+    const nw::FieldInfo* key = keys->FindField("GRAPHICS_LEVEL_KEY");
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(key->get(nullptr, ctx), "graphicsLEveL");
+    EXPECT_FALSE(key->set(nullptr, nw::Json("other"), ctx));
+    EXPECT_EQ(GMKeys::GRAPHICS_LEVEL_KEY, "graphicsLEveL");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The stretching grid and the scroll-bar stepper.
 #include "engine/core/Engine.h"
 #include "engine/core/SceneAccess.h"
+#include "engine/reflect/Codecs.h"
 #include "platform/Layout.h"
 #include "ui/AutoExpandGridLayoutGroup.h"
 #include "ui/ScrollBarIncrementer.h"
@@ -78,6 +79,34 @@ TEST_F(Layout, AFlexibleGridWithNoCellSizePutsEveryChildOnOneLine) {
     grid->SetCellSize({0, 0});
     grid->Rebuild();
     for (auto* c : cells) EXPECT_EQ(Top(c), 0);
+}
+
+TEST_F(Layout, ACountSetDirectlyBelowOneLaysOutAsOne) {
+    // Scene data and the console write the field itself, past the property's floor of 1.
+    for (Grid::Constraint constraint : {Grid::Constraint::FixedColumnCount, Grid::Constraint::FixedRowCount}) {
+        std::vector<nw::RectTransform*> one, zero;
+        Grid* reference = MakeGrid(300, 200, 3, &one);
+        reference->SetConstraint(constraint);
+        reference->SetConstraintCount(1);
+        reference->Rebuild();
+        for (int bad : {0, -3}) {
+            SCOPED_TRACE(bad);
+            zero.clear();
+            Grid* grid = MakeGrid(300, 200, 3, &zero);
+            grid->SetConstraint(constraint);
+            nw::PlainValueContext ctx;
+            const nw::FieldInfo* field = nw::ClassOf<Grid>().FindField("m_ConstraintCount");
+            ASSERT_TRUE(field && field->set(field->owner->cast(grid), nw::Json(bad), ctx)) << ctx.Error();
+            ASSERT_EQ(grid->constraintCount(), bad);
+            grid->Rebuild();
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(Left(zero[i]), Left(one[i]));
+                EXPECT_EQ(Top(zero[i]), Top(one[i]));
+                EXPECT_EQ(zero[i]->sizeDelta, one[i]->sizeDelta);
+            }
+            EXPECT_EQ(grid->preferredHeight(), reference->preferredHeight());
+        }
+    }
 }
 
 TEST_F(Layout, CornersMirrorAndSizePassesReportTheBlock) {

@@ -30,6 +30,7 @@ void FPSPlayer::Bind(ClassBuilder<FPSPlayer>& b) {
         .Field("footstepDistance", &FPSPlayer::footstepDistance)
         .Property("isGrounded", &FPSPlayer::isGrounded)
         .Method<float>("SetSensitivity", &FPSPlayer::SetSensitivity)
+        .Method<float, float>("SetSensitivity", &FPSPlayer::SetSensitivity, {"x", "y"})
         .Method("SetSmoothing", &FPSPlayer::SetSmoothing)
         .Method("Move", &FPSPlayer::Move)
         .Method("Look", &FPSPlayer::Look)

@@ -1,0 +1,127 @@
+#include "fuzz/FuzzTargets.h"
+
+#include "engine/ads/AdNetworks.h"
+#include "engine/console/Console.h"
+#include "engine/core/Engine.h"
+#include "engine/core/LogSink.h"
+#include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/scene/ContentLibrary.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#ifndef NIGHTWARD_CONTENT_DIR
+#define NIGHTWARD_CONTENT_DIR "content"
+#endif
+
+namespace nw::fuzz {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A private copy of the shipped content with one more scene, "Fuzz", whose file each input
+// replaces; removed when the process ends.
+class FuzzContent {
+public:
+    FuzzContent() {
+        std::string pattern = (fs::temp_directory_path() / "nw-fuzz-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) std::abort();
+        dir_ = pattern;
+        fs::copy(NIGHTWARD_CONTENT_DIR, dir_, fs::copy_options::recursive);
+        std::ifstream in(dir_ / "scenes.json");
+        nlohmann::json list = nlohmann::json::parse(in);
+        list["scenes"].push_back({{"name", "Fuzz"}, {"file", std::string(kFile)}});
+        std::ofstream(dir_ / "scenes.json", std::ios::trunc) << list.dump(1);
+    }
+    ~FuzzContent() {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    void Write(const uint8_t* data, size_t size) const {
+        std::ofstream out(dir_ / kFile, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    const fs::path& dir() const { return dir_; }
+    static constexpr std::string_view kFile = "scenes/Fuzz.json";
+
+private:
+    fs::path dir_;
+};
+
+void Quiet() {
+    static const bool once = [] {
+        LogSink::SetStdout(false);
+        return true;
+    }();
+    (void)once;
+}
+
+// Frames a script asks for through frames and seconds lines, at 60 frames a second.
+long long FramesAsked(std::string_view text) {
+    long long total = 0;
+    std::istringstream in{std::string(text)};
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string command, count;
+        words >> command >> count;
+        if (command != "frames" && command != "seconds") continue;
+        char* end = nullptr;
+        double n = std::strtod(count.c_str(), &end);
+        if (end == count.c_str() || !std::isfinite(n) || n < 0) continue;  // the console refuses it
+        double frames = command == "seconds" ? n * 60 + 1 : n;
+        if (frames > static_cast<double>(kMaxScriptFrames)) return kMaxScriptFrames + 1;
+        total += static_cast<long long>(frames);
+        if (total > kMaxScriptFrames) return total;
+    }
+    return total;
+}
+
+}  // namespace
+
+int SceneFile(const uint8_t* data, size_t size) {
+    Quiet();
+    static FuzzContent content;
+    content.Write(data, size);
+
+    MemoryPreferenceStore prefs;
+    Engine engine(EngineOptions{.contentDir = content.dir()});
+    engine.SetPrefs(&prefs);
+    ads::AdNetworks adNetworks(engine);
+    LoadError error;
+    if (!engine.content().LoadSceneList(&error)) return 2;
+    const int index = engine.content().IndexOf("Fuzz");
+    std::string message;
+    if (engine.LoadSceneNow(index, &message)) {
+        engine.Step(3);
+        return 0;
+    }
+    // Not a scene: perhaps an asset or a template.
+    return engine.content().GetAsset(std::string(FuzzContent::kFile), &error) ? 0 : 2;
+}
+
+int ConsoleScript(const uint8_t* data, size_t size) {
+    Quiet();
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    if (FramesAsked(text) > kMaxScriptFrames) return 0;
+
+    MemoryPreferenceStore prefs;
+    Engine engine(EngineOptions{.contentDir = NIGHTWARD_CONTENT_DIR, .headless = true, .virtualClock = true});
+    std::ostringstream out, err;
+    Console console(engine, out, err);
+    engine.SetPrefs(&prefs);
+    ads::AdNetworks adNetworks(engine);
+    if (int status = console.LoadScene(""); status != kConsoleOk) return status;
+    std::istringstream script(text);
+    return console.Run(script, "fuzz.nwc");
+}
+
+}  // namespace nw::fuzz

@@ -1,0 +1,19 @@
+#pragma once
+// The entry points the fuzzers and the regression runner share: one input, one fresh engine, no
+// crash allowed whatever the bytes. Each returns what the run ended with (0 when it ran clean).
+#include <cstddef>
+#include <cstdint>
+
+namespace nw::fuzz {
+
+// The bytes are a content file: written as a scene of a copy of the shipped content, loaded (as a
+// scene, else as an asset) and, when it loads, run for a few frames.
+int SceneFile(const uint8_t* data, size_t size);
+
+// The bytes are a console script, run against the shipped content from its start scene. Scripts
+// asking for more than kMaxScriptFrames frames in all are skipped: they are slow, not wrong.
+int ConsoleScript(const uint8_t* data, size_t size);
+
+inline constexpr long long kMaxScriptFrames = 6000;
+
+}  // namespace nw::fuzz
