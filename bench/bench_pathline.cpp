@@ -1,0 +1,80 @@
+// The path line's cost per frame: the path creator's whole frame step (the ray down from its
+// marker, the random start snapped onto the mesh, the path query and both lines rewritten) on a
+// level-sized mesh, against the raw Detour path query between the same endpoints.
+#include "bench/BenchLevel.h"
+#include "bench/RawDetour.h"
+#include "engine/core/Engine.h"
+#include "engine/nav/NavMeshDetour.h"
+#include "guidance/mapPathCreator.h"
+#include "platform/LineRenderer.h"
+#include "platform/NavAgent.h"
+#include "platform/Physics.h"
+#include "platform/SceneObject.h"
+#include "platform/Transform.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using nw::Vector3;
+
+// From the first room of the 60 x 60 m plan to the opposite corner room, through the doors.
+constexpr Vector3 kMarkerAt{2, 1, 2}, kDestinationAt{58, 0, 57};
+
+struct PathLevel {
+    nw::Engine engine;
+    mapPathCreator* creator = nullptr;
+    PathLevel() {
+        const nw::NavGeometry g = nw::bench::MakeLevel();
+        nw::SceneObject* level = nw::SceneObject::Create("Level");
+        auto* surface = level->AddComponent<nw::NavMeshSurface>();
+        surface->vertices = g.vertices;
+        surface->triangles = g.indices;
+        nw::SceneObject* floor = nw::SceneObject::Create("Floor");  // what the ray down hits
+        auto* box = floor->AddComponent<nw::BoxCollider>();
+        box->center = {30, -0.5f, 30};
+        box->size = {60, 1, 60};
+        nw::NavMeshQueries::MarkDirty();
+        nw::SceneObject* marker = nw::SceneObject::Create("Marker");
+        marker->transform().SetPosition(kMarkerAt);
+        nw::SceneObject* destination = nw::SceneObject::Create("Objective");
+        destination->transform().SetPosition(kDestinationAt);
+        nw::SceneObject* o = nw::SceneObject::Create("PathCreator");
+        creator = o->AddComponent<mapPathCreator>();
+        creator->lineRenderer = o->AddComponent<nw::LineRenderer>();
+        creator->onRoadLineRenderer = nw::SceneObject::Create("Road")->AddComponent<nw::LineRenderer>();
+        creator->targetSphere = &marker->transform();
+        creator->endTransform = &destination->transform();
+        creator->rayCastDistance = 5;
+        creator->_LayerMask = -1;
+        creator->wanderRadius = 0.5f;
+        engine.Step();
+    }
+};
+
+void BM_PathLine_Frame(benchmark::State& state) {
+    PathLevel level;
+    level.creator->SetEnabled(false);  // only its own step is timed
+    for (auto _ : state) level.creator->Update();
+    state.counters["corners"] = double(level.creator->WayPoints().size());
+    if (level.creator->WayPoints().size() < 2) state.SkipWithError("no path drawn");
+}
+BENCHMARK(BM_PathLine_Frame)->Unit(benchmark::kMicrosecond);
+
+void BM_PathLine_RawDetour(benchmark::State& state) {
+    PathLevel level;
+    const auto* mesh = dynamic_cast<const nw::nav::NavMeshDetour*>(nw::NavMeshQueries::Current());
+    nw::bench::RawDetourPath raw;
+    if (!mesh || !raw.Init(mesh->Raw())) {
+        state.SkipWithError("no Detour mesh");
+        return;
+    }
+    const Vector3 from = level.creator->StartPoint();
+    for (auto _ : state) benchmark::DoNotOptimize(raw.Length(from, kDestinationAt));
+    state.counters["corners"] = raw.cornerCount();
+}
+BENCHMARK(BM_PathLine_RawDetour)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
