@@ -3,6 +3,7 @@
 // nothing; the renderer reads it each frame.
 #include "platform/Color.h"
 #include "platform/Component.h"
+#include "platform/Material.h"
 #include "platform/Rendering.h"
 #include "platform/Vector.h"
 
@@ -17,21 +18,6 @@ enum class PrimitiveType { Box, Plane, Quad, Cylinder, Sphere, Capsule };
 template <>
 struct EnumNames<PrimitiveType> {
     static constexpr std::array<const char*, 6> names{"box", "plane", "quad", "cylinder", "sphere", "capsule"};
-};
-
-// How a surface looks. `texture` names a procedural pattern ("concrete", "tiles", "wood",
-// "metal", "wallpaper", "fabric", "skin", "noise", "checker") or a PNG under the content folder
-// ("textures/x.png"); empty draws the plain colour. Boxes and planes map the texture by the
-// surface's size in metres (textureScale repeats per metre), other meshes once around.
-struct Material {
-    NW_STRUCT(Material)
-    static void Bind(ClassBuilder<Material>& b);
-
-    Color color = Color::White();
-    Color emission = Color::Black();  // light of its own, unaffected by lights and darkness
-    std::string texture;
-    Vector2 textureScale{1, 1};
-    Vector2 textureOffset{0, 0};
 };
 
 class MeshRenderer : public Component {

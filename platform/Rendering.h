@@ -4,6 +4,7 @@
 #include "platform/Color.h"
 #include "platform/Component.h"
 #include "platform/Ray.h"
+#include "platform/RenderTexture.h"
 #include "platform/Vector.h"
 
 #include <array>
@@ -38,6 +39,10 @@ public:
     Color ambientLight{0.03f, 0.03f, 0.04f, 1};
     Color fogColor{0.01f, 0.01f, 0.015f, 1};
     float fogDensity = 0.09f;
+    // Set: the camera draws into this texture instead of the screen (its aspect follows it).
+    std::shared_ptr<RenderTexture> targetTexture;
+    // Width, height and depth bits of targetTexture; empty when it draws to the screen.
+    std::vector<int> targetTextureSize() const;
 
     // The first active and enabled camera on an object tagged "MainCamera"; null when none.
     static Camera* main();

@@ -1,11 +1,16 @@
 #include "engine/gfx/Renderer.h"
 
 #include "engine/core/Engine.h"
+#include "engine/gfx/BloomShader.h"
 #include "engine/gfx/Font.h"
 #include "engine/gfx/Mat4.h"
 #include "engine/gfx/Meshes.h"
 #include "engine/gfx/Shaders.h"
 #include "engine/gfx/UiDraw.h"
+#include "engine/gfx/WorldOverlay.h"
+#include "engine/render/BlitBackend.h"
+#include "engine/render/RenderTextureDrops.h"
+#include "platform/ImageEffect.h"
 #include "platform/Log.h"
 #include "platform/MeshRenderer.h"
 #include "platform/Objects.h"
@@ -216,8 +221,13 @@ Mat4 ViewProjection(const Camera& cam, float aspect) {
 
 }  // namespace
 
-struct Renderer::Impl {
-    GLuint sceneProgram = 0, idProgram = 0, depthProgram = 0, upscaleProgram = 0, uiProgram = 0;
+struct Renderer::Impl : BlitBackend {
+    GLuint sceneProgram = 0, idProgram = 0, depthProgram = 0, upscaleProgram = 0, uiProgram = 0, bloomProgram = 0,
+           overlayProgram = 0;
+    GLuint overlayVao = 0, overlayVbo = 0;
+    std::vector<OverlayVertex> overlay;
+    std::map<uint64_t, Target> images;  // render textures' GPU images, by texture id
+    std::shared_ptr<RenderTexture> cameraImage;  // what a camera with effects draws before them
     SceneUniforms su{};
     std::array<GpuMesh, 6> meshes{};
     GLuint emptyVao = 0, uiVao = 0, uiVbo = 0;
@@ -260,6 +270,58 @@ struct Renderer::Impl {
         }
         spriteIndex[name] = id;
         return id;
+    }
+
+    // The GPU image of a render texture, made (or remade at a new size) on use.
+    Target& Image(const RenderTexture& t) {
+        Target& target = images[t.id()];
+        target.Ensure(t.width(), t.height(), t.depth() > 0, true);
+        return target;
+    }
+
+    void DropReleasedImages() {
+        for (uint64_t id : TakeDroppedRenderTextures()) {
+            auto it = images.find(id);
+            if (it == images.end()) continue;
+            it->second.Release();
+            images.erase(it);
+        }
+    }
+
+    void Blit(const RenderTexture& source, const RenderTexture& destination, const Material* material,
+              int pass) override {
+        if (source.id() == destination.id()) return;  // a texture cannot be read while drawn into
+        const GLuint from = Image(source).color;
+        const Target& to = Image(destination);
+        glBindFramebuffer(GL_FRAMEBUFFER, to.fbo);
+        glViewport(0, 0, to.width, to.height);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, from);
+        if (material && material->shader == "MobileBloom") {
+            const GLuint p = bloomProgram;
+            glUseProgram(p);
+            glUniform1i(glGetUniformLocation(p, "uMainTex"), 0);
+            glUniform1i(glGetUniformLocation(p, "uBloomTex"), 1);
+            glUniform1i(glGetUniformLocation(p, "uPass"), pass);
+            glUniform1f(glGetUniformLocation(p, "uBloomAmount"), material->GetFloat("_BloomAmount"));
+            glUniform1f(glGetUniformLocation(p, "uBlurAmount"), material->GetFloat("_BlurAmount"));
+            glUniform1f(glGetUniformLocation(p, "uFadeAmount"), material->GetFloat("_FadeAmount"));
+            std::shared_ptr<RenderTexture> bloom = material->GetTexture("_BloomTex");
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, bloom && bloom->id() != destination.id() ? Image(*bloom).color : 0);
+            glActiveTexture(GL_TEXTURE0);
+        } else {
+            if (material && !material->shader.empty() && warned.insert("shader:" + material->shader).second)
+                Log::Warning("renderer: no full-screen shader \"{}\"; the image is copied as it is", material->shader);
+            glUseProgram(upscaleProgram);
+            glUniform1i(glGetUniformLocation(upscaleProgram, "uScene"), 0);
+        }
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glBindVertexArray(0);
     }
 
     void Gather() {
@@ -366,7 +428,9 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 
 Renderer::~Renderer() {
     Impl& g = *impl_;
-    for (GLuint p : {g.sceneProgram, g.idProgram, g.depthProgram, g.upscaleProgram, g.uiProgram})
+    SetBlitBackend(nullptr);
+    for (auto& [id, t] : g.images) t.Release();
+    for (GLuint p : {g.sceneProgram, g.idProgram, g.depthProgram, g.upscaleProgram, g.uiProgram, g.bloomProgram, g.overlayProgram})
         if (p) glDeleteProgram(p);
     for (GpuMesh& m : g.meshes) {
         glDeleteBuffers(1, &m.vbo);
@@ -379,6 +443,8 @@ Renderer::~Renderer() {
     if (g.shadowTex) glDeleteTextures(1, &g.shadowTex);
     if (g.shadowFbo) glDeleteFramebuffers(1, &g.shadowFbo);
     glDeleteBuffers(1, &g.uiVbo);
+    glDeleteBuffers(1, &g.overlayVbo);
+    glDeleteVertexArrays(1, &g.overlayVao);
     glDeleteVertexArrays(1, &g.uiVao);
     glDeleteVertexArrays(1, &g.emptyVao);
     g.scene.Release();
@@ -394,7 +460,10 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
     g.depthProgram = g.idProgram ? Link(shaders::kIdVertex, shaders::kDepthFragment, error) : 0;
     g.upscaleProgram = g.depthProgram ? Link(shaders::kUpscaleVertex, shaders::kUpscaleFragment, error) : 0;
     g.uiProgram = g.upscaleProgram ? Link(shaders::kUiVertex, shaders::kUiFragment, error) : 0;
-    if (!g.uiProgram) return nullptr;
+    g.bloomProgram = g.uiProgram ? Link(shaders::kUpscaleVertex, shaders::kBloomFragment, error) : 0;
+    g.overlayProgram = g.bloomProgram ? Link(shaders::kOverlayVertex, shaders::kOverlayFragment, error) : 0;
+    if (!g.overlayProgram) return nullptr;
+    SetBlitBackend(&g);
 
     GLuint p = g.sceneProgram;
     auto u = [p](const char* name) { return glGetUniformLocation(p, name); };
@@ -428,6 +497,17 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(4 * sizeof(float)));
+    glGenVertexArrays(1, &g.overlayVao);
+    glBindVertexArray(g.overlayVao);
+    glGenBuffers(1, &g.overlayVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, g.overlayVbo);
+    constexpr GLsizei stride = sizeof(OverlayVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(OverlayVertex, r)));
     glBindVertexArray(0);
     return r;
 }
@@ -457,19 +537,24 @@ void Renderer::RenderFrame(int width, int height) {
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     stats_.cameras = static_cast<int>(cameras.size());
 
+    g.DropReleasedImages();
     g.Gather();
     glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.fbo);
     glViewport(0, 0, rw, rh);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    if (cameras.empty()) {  // else the first camera clears
+    // Else the first camera that draws to the screen clears.
+    if (std::none_of(cameras.begin(), cameras.end(), [](const Camera* c) { return !c->targetTexture; })) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     const bool shadows = QualitySettings::shadows() && quality >= 2;
     const int maxLights = std::min(shaders::kMaxLights, 2 + 2 * quality);
-    bool first = true;
-    for (Camera* cam : cameras) {
+    // One camera's view into a framebuffer of w x h pixels; clearColour also clears the picture.
+    // The vignette darkens the screen's corners only, not pictures drawn into textures.
+    auto drawCamera = [&](Camera* cam, GLuint fbo, int w, int h, bool clearColour, float vignette) {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glViewport(0, 0, w, h);
         const Vector3 eye = cam->transform().position();
         LightData lights = g.Lights(eye, maxLights, shadows);
         Mat4 shadowMatrix;
@@ -477,13 +562,12 @@ void Renderer::RenderFrame(int width, int height) {
             shadowMatrix = g.ShadowMatrix(*lights.shadowLight);
             g.DrawShadowMap(shadowMatrix);
             stats_.shadowMap = true;
-            glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.fbo);
-            glViewport(0, 0, rw, rh);
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+            glViewport(0, 0, w, h);
         }
         Color bg = cam->backgroundColor;
         glClearColor(bg.r, bg.g, bg.b, 1);
-        glClear(first ? (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT) : GL_DEPTH_BUFFER_BIT);
-        first = false;
+        glClear(clearColour ? (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT) : GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glEnable(GL_CULL_FACE);
@@ -491,13 +575,13 @@ void Renderer::RenderFrame(int width, int height) {
 
         const SceneUniforms& u = g.su;
         glUseProgram(g.sceneProgram);
-        Mat4 vp = ViewProjection(*cam, static_cast<float>(rw) / rh);
+        Mat4 vp = ViewProjection(*cam, static_cast<float>(w) / h);
         glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, vp.data());
         glUniform3f(u.eye, eye.x, eye.y, eye.z);
         glUniform3f(u.ambient, cam->ambientLight.r, cam->ambientLight.g, cam->ambientLight.b);
         glUniform3f(u.fogColor, cam->fogColor.r, cam->fogColor.g, cam->fogColor.b);
         glUniform1f(u.fogDensity, std::max(cam->fogDensity, 0.0f));
-        glUniform3f(u.viewport, static_cast<float>(rw), static_cast<float>(rh), 0.9f);
+        glUniform3f(u.viewport, static_cast<float>(w), static_cast<float>(h), vignette);
         glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, shadowMatrix.data());
         glUniform1i(u.tex, 0);
         glUniform1i(u.shadowMap, 1);
@@ -556,8 +640,9 @@ void Renderer::RenderFrame(int width, int height) {
             glUniform4f(u.uvST, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
             glUniform4f(u.color, m.color.r, m.color.g, m.color.b, m.color.a);
             glUniform3f(u.emission, m.emission.r, m.emission.g, m.emission.b);
-            GLuint tex = m.texture.empty() ? 0 : g.Texture(m.texture);
-            glUniform1i(u.hasTex, tex ? 1 : 0);
+            // A render texture (a camera's live view) shows in place of the named texture.
+            GLuint tex = m.mainTexture ? g.Image(*m.mainTexture).color : m.texture.empty() ? 0 : g.Texture(m.texture);
+            glUniform1i(u.hasTex, !tex ? 0 : m.mainTexture ? 2 : 1);
             glBindTexture(GL_TEXTURE_2D, tex);
             // Planes and quads are seen from both sides.
             bool twoSided = r.mesh == PrimitiveType::Plane || r.mesh == PrimitiveType::Quad;
@@ -569,6 +654,27 @@ void Renderer::RenderFrame(int width, int height) {
             ++stats_.meshes;
         };
         for (const Ranked& r : opaque) draw(*r.item);
+        // Lines and 3D text, after the solid world so it can hide them.
+        BuildWorldOverlay(eye, cam->transform().right(), cam->transform().up(), g.font.get(), g.overlay);
+        if (!g.overlay.empty()) {
+            glUseProgram(g.overlayProgram);
+            glUniformMatrix4fv(glGetUniformLocation(g.overlayProgram, "uViewProj"), 1, GL_FALSE, vp.data());
+            glUniform1i(glGetUniformLocation(g.overlayProgram, "uTex"), 0);
+            glBindTexture(GL_TEXTURE_2D, g.fontTex);
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+            glDepthMask(GL_FALSE);
+            glBindVertexArray(g.overlayVao);
+            glBindBuffer(GL_ARRAY_BUFFER, g.overlayVbo);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.overlay.size() * sizeof(OverlayVertex)),
+                         g.overlay.data(), GL_STREAM_DRAW);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(g.overlay.size()));
+            glDepthMask(GL_TRUE);
+            glDisable(GL_BLEND);
+            glEnable(GL_CULL_FACE);
+            glUseProgram(g.sceneProgram);
+        }
         if (!blended.empty()) {
             glEnable(GL_BLEND);
             // The picture stays opaque: see-through surfaces blend colour, not the alpha channel.
@@ -578,6 +684,44 @@ void Renderer::RenderFrame(int width, int height) {
             glDepthMask(GL_TRUE);
             glDisable(GL_BLEND);
         }
+        glBindVertexArray(0);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+    };
+
+    // Cameras that draw into textures go first, so the screen's cameras see their pictures.
+    for (Camera* cam : cameras) {
+        if (!cam->targetTexture) continue;
+        const RenderTexture& t = *cam->targetTexture;
+        drawCamera(cam, g.Image(t).fbo, t.width(), t.height(), true, 0);
+    }
+    bool first = true;
+    for (Camera* cam : cameras) {
+        if (cam->targetTexture) continue;
+        std::vector<ImageEffect*> effects;
+        for (ImageEffect* e : cam->GetSceneObject().GetComponents<ImageEffect>())
+            if (e->isActiveAndEnabled()) effects.push_back(e);
+        if (effects.empty()) {
+            drawCamera(cam, sceneTarget.fbo, rw, rh, first, 0.9f);
+        } else {
+            // The view into an image of its own, through each effect in turn, then onto the picture.
+            if (!g.cameraImage || g.cameraImage->width() != rw || g.cameraImage->height() != rh)
+                g.cameraImage = std::make_shared<RenderTexture>(rw, rh, 24);
+            drawCamera(cam, g.Image(*g.cameraImage).fbo, rw, rh, true, 0.9f);
+            std::shared_ptr<RenderTexture> image = g.cameraImage;
+            std::vector<std::shared_ptr<RenderTexture>> taken;
+            for (ImageEffect* e : effects) {
+                auto next = RenderTexture::GetTemporary(rw, rh, 0);
+                taken.push_back(next);
+                e->OnRenderImage(image, next);
+                image = next;
+            }
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, g.Image(*image).fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneTarget.fbo);
+            glBlitFramebuffer(0, 0, rw, rh, 0, 0, rw, rh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+            for (const auto& t : taken) RenderTexture::ReleaseTemporary(t);
+        }
+        first = false;
     }
     glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);

@@ -70,7 +70,7 @@ float Shadow(vec3 world) {
 
 void main() {
     vec4 base = uColor;
-    if (uHasTex == 1) base *= texture(uTex, vUv);
+    if (uHasTex != 0) base *= texture(uTex, vUv);
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 light = uAmbient;
@@ -96,7 +96,8 @@ void main() {
         float diffuse = clamp(dot(n, l) * 0.8 + 0.2, 0.0, 1.0);
         light += uLightColor[i].rgb * diffuse * falloff * cone * shadow;
     }
-    vec3 color = base.rgb * light + uEmission;
+    // A camera's live view (uHasTex 2) carries its own light already.
+    vec3 color = (uHasTex == 2 ? base.rgb : base.rgb * light) + uEmission;
     float f = length(vWorld - uEye) * uFogDensity;
     vec2 d = gl_FragCoord.xy / uViewport.xy - 0.5;
     float vignette = clamp(1.0 - uViewport.z * dot(d, d) * 2.2, 0.0, 1.0);
@@ -156,6 +157,29 @@ void main() {
 }
 )";
 inline constexpr const char* kUiFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 oColor;
+void main() { oColor = texture(uTex, vUv) * vColor; }
+)";
+
+// Lines and 3D text in the world: unlit, coloured per vertex, through the font atlas.
+inline constexpr const char* kOverlayVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+inline constexpr const char* kOverlayFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;

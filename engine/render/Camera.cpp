@@ -18,7 +18,8 @@ void Camera::Bind(ClassBuilder<Camera>& b) {
         .Field("ambientLight", &Camera::ambientLight)
         .Field("fogColor", &Camera::fogColor)
         .Field("fogDensity", &Camera::fogDensity)
-        .Property("aspect", &Camera::aspect);
+        .Property("aspect", &Camera::aspect)
+        .Property("targetTextureSize", &Camera::targetTextureSize);
 }
 NW_REGISTER(Camera)
 
@@ -29,7 +30,13 @@ Camera* Camera::main() {
     return nullptr;
 }
 
+std::vector<int> Camera::targetTextureSize() const {
+    if (!targetTexture) return {};
+    return {targetTexture->width(), targetTexture->height(), targetTexture->depth()};
+}
+
 float Camera::aspect() const {
+    if (targetTexture) return static_cast<float>(targetTexture->width()) / static_cast<float>(targetTexture->height());
     return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
 }
 
