@@ -131,7 +131,9 @@ TEST_P(StopSignal, InTheMiddleOfAScriptEndsAtTheFrameAndSaves) {
     {
         FILE* f = std::fopen(script.c_str(), "w");
         ASSERT_TRUE(f);
-        std::fputs("prefs set progress int 3\nprefs get progress\nframes 1000000000\n", f);
+        // Far longer than the test waits; a command runs at most a million frames.
+        std::fputs("prefs set progress int 3\nprefs get progress\n", f);
+        for (int i = 0; i < 1000; ++i) std::fputs("frames 1000000\n", f);
         std::fclose(f);
     }
     {
