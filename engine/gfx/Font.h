@@ -19,6 +19,17 @@ struct UiQuad {
     float u0, v0, u1, v1;
     Color color;
     int texture;  // 0: the font atlas (whose corner is white, for plain fills); else a sprite
+    // A turned element's quads: its axes on the screen (y up) and its pivot in pixels (see UiElement).
+    Vector2 right{1, 0}, up{0, 1};
+    float pivotX = 0, pivotY = 0;
+    bool turned = false;
+
+    // A corner, turned about the pivot when the quad is.
+    Vector2 Place(float x, float y) const {
+        if (!turned) return {x, y};
+        const float dx = x - pivotX, dy = pivotY - y;  // y up about the pivot
+        return {pivotX + dx * right.x + dy * up.x, pivotY - (dx * right.y + dy * up.y)};
+    }
 };
 
 class Font {

@@ -749,8 +749,10 @@ void Renderer::RenderFrame(int width, int height) {
         for (const UiQuad& q : quads) {
             const float corners[6][4] = {{q.x0, q.y0, q.u0, q.v0}, {q.x1, q.y0, q.u1, q.v0}, {q.x1, q.y1, q.u1, q.v1},
                                          {q.x0, q.y0, q.u0, q.v0}, {q.x1, q.y1, q.u1, q.v1}, {q.x0, q.y1, q.u0, q.v1}};
-            for (const auto& c : corners)
-                v.insert(v.end(), {c[0], c[1], c[2], c[3], q.color.r, q.color.g, q.color.b, q.color.a});
+            for (const auto& c : corners) {
+                const Vector2 at = q.Place(c[0], c[1]);
+                v.insert(v.end(), {at.x, at.y, c[2], c[3], q.color.r, q.color.g, q.color.b, q.color.a});
+            }
         }
         glUseProgram(g.uiProgram);
         glUniform2f(glGetUniformLocation(g.uiProgram, "uScreen"), static_cast<float>(width),

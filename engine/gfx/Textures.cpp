@@ -136,6 +136,13 @@ const std::vector<Named>& Patterns() {
              float r = std::sqrt(du * du + dv * dv) * 2;
              return Rgb{1, 1, 1, Clamp01((1 - r) * 32)};
          }},
+        {"arrow",  // points up: a head over a shaft
+         [](float u, float v) {
+             const float du = std::fabs(u - 0.5f);
+             const bool head = v >= 0.04f && v <= 0.6f && du <= (v - 0.04f) * 0.85f;
+             const bool shaft = v > 0.55f && v <= 0.96f && du <= 0.13f;
+             return Rgb{1, 1, 1, head || shaft ? 1.0f : 0.0f};
+         }},
         {"glow",
          [](float u, float v) {
              float du = u - 0.5f, dv = v - 0.5f;

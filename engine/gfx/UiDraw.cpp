@@ -34,6 +34,7 @@ std::vector<UiQuad> BuildUiQuads(const std::vector<UiElement>& layout, const Fon
     for (const UiElement& e : layout) {
         SceneObject& o = *e.object;
         if (!o.activeInHierarchy()) continue;
+        const size_t first = out.size();
         const ScreenRect& r = e.rect;
         if (auto* image = o.GetComponent<Image>(); image && image->enabled()) {
             Color c = image->color;
@@ -72,6 +73,14 @@ std::vector<UiQuad> BuildUiQuads(const std::vector<UiElement>& layout, const Fon
         }
         if (auto* text = o.GetComponent<Text>(); text && text->enabled() && font)
             font->Layout(text->text(), text->fontSize * e.scale, r, text->alignment, text->color, out);
+        if (e.Turned())
+            for (size_t i = first; i < out.size(); ++i) {
+                out[i].right = e.right;
+                out[i].up = e.up;
+                out[i].pivotX = e.pivotX;
+                out[i].pivotY = e.pivotY;
+                out[i].turned = true;
+            }
     }
     return out;
 }

@@ -1,5 +1,7 @@
 #include "engine/gfx/UiLayout.h"
 
+#include "platform/Quaternion.h"
+
 #include "platform/Objects.h"
 #include "platform/SceneObject.h"
 
@@ -22,9 +24,11 @@ struct Walker {
         return {r.x * scale, screenHeight - (r.y + r.h) * scale, r.w * scale, r.h * scale};
     }
 
-    void Walk(SceneObject& o, const UnitRect& parent) {
+    void Walk(SceneObject& o, const UnitRect& parent, Quaternion parentTurn = Quaternion::Identity()) {
         if (!o.activeSelf()) return;
         UnitRect rect = parent;
+        Quaternion turn = parentTurn;
+        float pivotX = parent.x + parent.w / 2, pivotY = parent.y + parent.h / 2;
         if (auto* rt = o.GetComponent<RectTransform>()) {
             float ax0 = parent.x + rt->anchorMin.x * parent.w, ay0 = parent.y + rt->anchorMin.y * parent.h;
             float ax1 = parent.x + rt->anchorMax.x * parent.w, ay1 = parent.y + rt->anchorMax.y * parent.h;
@@ -32,9 +36,20 @@ struct Walker {
             float px = ax0 + (ax1 - ax0) * rt->pivot.x + rt->anchoredPosition.x;
             float py = ay0 + (ay1 - ay0) * rt->pivot.y + rt->anchoredPosition.y;
             rect = {px - rt->pivot.x * w, py - rt->pivot.y * h, w, h};
+            turn = parentTurn * rt->localRotation();
+            pivotX = px;
+            pivotY = py;
         }
-        out.push_back({&o, ToPixels(rect), scale});
-        for (Transform* child : o.transform().children()) Walk(child->GetSceneObject(), rect);
+        UiElement e{&o, ToPixels(rect), scale};
+        // Seen face on, a turn about the view axis rotates the element and a half turn about y
+        // mirrors it; both show in where the axes land.
+        const Vector3 right = turn * Vector3{1, 0, 0}, up = turn * Vector3{0, 1, 0};
+        e.right = {right.x, right.y};
+        e.up = {up.x, up.y};
+        e.pivotX = pivotX * scale;
+        e.pivotY = screenHeight - pivotY * scale;
+        out.push_back(e);
+        for (Transform* child : o.transform().children()) Walk(child->GetSceneObject(), rect, turn);
     }
 };
 

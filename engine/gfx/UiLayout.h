@@ -23,6 +23,12 @@ struct UiElement {
     SceneObject* object = nullptr;
     ScreenRect rect;
     float scale = 1;  // pixels per canvas unit
+    // How the element turns on the screen: its rectangle transforms' rotations (its own and its
+    // parents') seen face on, as the images of the canvas's x and y axes (y up), about its pivot in
+    // pixels. Unturned: right (1, 0), up (0, 1). Hit-testing uses the unturned rectangle.
+    Vector2 right{1, 0}, up{0, 1};
+    float pivotX = 0, pivotY = 0;
+    bool Turned() const { return right != Vector2{1, 0} || up != Vector2{0, 1}; }
 };
 
 // The reference size when a root canvas has none of its own.

@@ -1,4 +1,5 @@
 // Canvases on screens of other sizes than the authored one, and presses by pointer or touch.
+#include "engine/gfx/Font.h"
 #include "engine/gfx/UiLayout.h"
 #include "engine/window/PointerPresses.h"
 
@@ -150,6 +151,35 @@ TEST_F(UiLayoutTest, APressCountsWhereThePointerIsLetGo) {
     presses.Up(layout, volume.x + volume.w * 0.8f, y);
     EXPECT_NEAR(nw::Objects::Find("Volume")->GetComponent<nw::Slider>()->value(), 8, 0.01f);
     EXPECT_EQ(Clicks(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A turned element's quads turn about its pivot: a quarter turn lays a tall image on its side, and
+// the half turn about y that the distance arrow carries mirrors it.
+TEST(UiTurn, QuadsTurnAboutThePivotAndAHalfTurnAboutYMirrors) {
+    nw::gfx::UiQuad q{90, 80, 110, 120, 0, 0, 1, 1, nw::Color::White(), 0};
+    q.pivotX = 100;
+    q.pivotY = 100;
+    q.turned = true;
+    const nw::Quaternion quarter = nw::Quaternion::Euler(0, 0, 90);  // counter-clockwise on the screen
+    const nw::Vector3 r = quarter * nw::Vector3{1, 0, 0}, u = quarter * nw::Vector3{0, 1, 0};
+    q.right = {r.x, r.y};
+    q.up = {u.x, u.y};
+    // The top middle (the tip of an arrow pointing up) goes to the left of the pivot.
+    nw::Vector2 tip = q.Place(100, 80);
+    EXPECT_NEAR(tip.x, 80, 1e-4);
+    EXPECT_NEAR(tip.y, 100, 1e-4);
+
+    const nw::Quaternion arrow = nw::Quaternion::Euler(0, 180, 90);  // as the read-out sets it
+    const nw::Vector3 ar = arrow * nw::Vector3{1, 0, 0}, au = arrow * nw::Vector3{0, 1, 0};
+    q.right = {ar.x, ar.y};
+    q.up = {au.x, au.y};
+    tip = q.Place(100, 80);
+    EXPECT_NEAR(tip.x, 120, 1e-4) << "a positive angle turns the arrow clockwise: it points right";
+    EXPECT_NEAR(tip.y, 100, 1e-4);
 }
 
 }  // namespace
