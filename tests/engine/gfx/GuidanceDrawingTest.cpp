@@ -1,7 +1,8 @@
-// The guidance aids as the player sees them on the shipped first level: the path line lies along
-// the floor.
+// The guidance aids as the player sees them on the shipped first level: the read-out's arrow
+// turns towards the objective, and the path line lies along the floor.
 #include "tests/engine/gfx/RenderFixture.h"
 
+#include "engine/gfx/UiLayout.h"
 #include "platform/LineRenderer.h"
 #include "platform/Objects.h"
 #include "platform/SceneObject.h"
@@ -58,6 +59,33 @@ std::pair<float, float> CentreOfChange(const nw::gfx::Pixels& a, const nw::gfx::
         }
     *count = n;
     return n ? std::pair{float(sx / n), float(sy / n)} : std::pair{0.0f, 0.0f};
+}
+
+TEST_F(GuidanceDrawingTest, TheArrowTurnsTowardsAnObjectiveToTheRight) {
+    // Where the arrow's head is drawn, for an objective at `target` (out of view, so the arrow
+    // shows): the on-screen direction of its tip, checked against the pixels of its head.
+    auto pointing = [&](const char* target) {
+        game->Run(std::string("call /Level00/Puzzles/Quests QuestManager.UpdateQuestPosition \"") + target +
+                  "\"\nframes 1\nset /HUD/DistanceReadout/Arrow Image.enabled true\n");
+        nw::gfx::Pixels with = Draw();
+        game->Run("set /HUD/DistanceReadout/Arrow Image.enabled false\n");
+        nw::gfx::Pixels without = Draw();
+        const nw::SceneObject* arrow = nw::Objects::Find("/HUD/DistanceReadout/Arrow");
+        for (const auto& e : nw::gfx::LayOutCanvases(kW, kH)) {
+            if (e.object != arrow) continue;
+            const float dx = e.up.x, dy = -e.up.y;  // the tip's way on the screen, y down
+            const float reach = 0.3f * e.rect.h;
+            int drawn = 0;
+            CentreOfChange(with, without, {e.pivotX + dx * reach - 1.5f, e.pivotY + dy * reach - 1.5f, 3, 3}, &drawn);
+            EXPECT_GT(drawn, 0) << "the head is drawn where the turn puts it, for " << target;
+            return dx;
+        }
+        ADD_FAILURE() << "no arrow on the screen";
+        return 0.0f;
+    };
+    // The light switch is to the right and a little behind; the note to the left and behind.
+    EXPECT_GT(pointing("/Level00/Puzzles/LightSwitch"), 0.3f) << "it points right";
+    EXPECT_LT(pointing("/Level00/Puzzles/Note"), -0.3f) << "and left for an objective on the left";
 }
 
 TEST_F(GuidanceDrawingTest, ThePathLineLiesAlongTheFloor) {
