@@ -71,14 +71,20 @@ private:
     bool found_ = false;
 };
 
-// Where a path from source to target starts and ends on the mesh: the nearest polygon to each
-// within the endpoint search box. False when either has none.
-bool FindPathEnds(const dtNavMeshQuery& query, const dtQueryFilter& filter, const float* extents, Vector3 source,
-                  Vector3 target, dtPolyRef& startRef, float* startOnMesh, dtPolyRef& endRef, float* endOnMesh) {
+// Where a path from source to target through the areas of areaMask starts and ends on the mesh:
+// the nearest polygon to each within the endpoint search box, with the filter set for the mask.
+// False when no area is allowed, an end is not finite, or either has no polygon near it.
+bool FindPathEnds(const dtNavMeshQuery& query, dtQueryFilter& filter, const float* extents, int areaMask,
+                  Vector3 source, Vector3 target, dtPolyRef& startRef, float* startOnMesh, dtPolyRef& endRef,
+                  float* endOnMesh) {
+    startRef = endRef = 0;
+    const unsigned short include = IncludeFlagsForMask(areaMask);
+    if (include == 0 || !IsFinite(source) || !IsFinite(target)) return false;
+    filter.setIncludeFlags(include);
+    filter.setExcludeFlags(0);
     float start[3], end[3];
     ToDetour(source, start);
     ToDetour(target, end);
-    startRef = endRef = 0;
     if (dtStatusFailed(query.findNearestPoly(start, extents, &filter, &startRef, startOnMesh)) || startRef == 0)
         return false;
     return !dtStatusFailed(query.findNearestPoly(end, extents, &filter, &endRef, endOnMesh)) && endRef != 0;
@@ -133,16 +139,11 @@ int NavMeshDetour::PolygonCount() const {
 
 bool NavMeshDetour::CalculatePath(Vector3 source, Vector3 target, int areaMask, NavMeshPath& path) const {
     path.ClearCorners();
-    const unsigned short include = IncludeFlagsForMask(areaMask);
-    if (include == 0 || !IsFinite(source) || !IsFinite(target)) return false;
-
     dtQueryFilter& filter = scratch_->filter;
-    filter.setIncludeFlags(include);
-    filter.setExcludeFlags(0);
-
     float startOnMesh[3], endOnMesh[3];
     dtPolyRef startRef = 0, endRef = 0;
-    if (!FindPathEnds(*query_, filter, endpointExtents_, source, target, startRef, startOnMesh, endRef, endOnMesh))
+    if (!FindPathEnds(*query_, filter, endpointExtents_, areaMask, source, target, startRef, startOnMesh, endRef,
+                      endOnMesh))
         return false;
 
     dtPolyRef* polys = scratch_->polys.data();
@@ -179,14 +180,10 @@ bool NavMeshDetour::CalculatePath(Vector3 source, Vector3 target, int areaMask, 
 // height may change there, so the bound measures along the ground). The slack covers that
 // rounding and the rounding of summing the corner distances.
 float NavMeshDetour::PathLengthLowerBound(Vector3 source, Vector3 target, int areaMask) const {
-    const unsigned short include = IncludeFlagsForMask(areaMask);
-    if (include == 0 || !IsFinite(source) || !IsFinite(target)) return kInfinity;
-    dtQueryFilter& filter = scratch_->filter;
-    filter.setIncludeFlags(include);
-    filter.setExcludeFlags(0);
     float startOnMesh[3], endOnMesh[3];
     dtPolyRef startRef = 0, endRef = 0;
-    if (!FindPathEnds(*query_, filter, endpointExtents_, source, target, startRef, startOnMesh, endRef, endOnMesh))
+    if (!FindPathEnds(*query_, scratch_->filter, endpointExtents_, areaMask, source, target, startRef, startOnMesh,
+                      endRef, endOnMesh))
         return kInfinity;
     const float ground = std::hypot(endOnMesh[0] - startOnMesh[0], endOnMesh[2] - startOnMesh[2]);
     return std::max(0.0f, ground * (1 - 1e-5f) - 1e-3f);
