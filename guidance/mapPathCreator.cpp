@@ -19,7 +19,8 @@ void mapPathCreator::Bind(nw::ClassBuilder<mapPathCreator>& b) {
         .Field("_LayerMask", &mapPathCreator::_LayerMask)
         .Property("wayPoint", &mapPathCreator::WayPoints)
         .Property("StartTransform", &mapPathCreator::StartPoint)
-        .Method("HideLine", &mapPathCreator::HideLine);
+        .Method("HideLine", &mapPathCreator::HideLine)
+        .Method("SetDestination", &mapPathCreator::SetDestination, {"target"});
 }
 NW_REGISTER(mapPathCreator)
 
@@ -30,6 +31,8 @@ void mapPathCreator::Awake() {
 }
 
 void mapPathCreator::HideLine() { endTransform = nullptr; }
+
+void mapPathCreator::SetDestination(nw::Ref<nw::Transform> target) { endTransform = target; }
 
 nw::Vector3 mapPathCreator::RandomNavSphere(nw::Vector3 origin, float range, int layermask) {
     const nw::Vector3 candidate = origin + nw::Random::insideUnitSphere() * range;

@@ -28,6 +28,8 @@ public:
 
     // Clears the destination: both lines are empty from the next frame on.
     void HideLine();
+    // Sets the destination from the level's event lists, so the line follows each objective in turn.
+    void SetDestination(nw::Ref<nw::Transform> target);
 
     void Awake() override;
     void Update() override;
