@@ -89,7 +89,9 @@ TEST_F(GuidanceDrawingTest, TheArrowTurnsTowardsAnObjectiveToTheRight) {
 }
 
 TEST_F(GuidanceDrawingTest, ThePathLineLiesAlongTheFloor) {
-    game->Run("call /Level00/Puzzles/PathLine ActiveSwitch.SetActive true\nframes 2\n");
+    // Sent to the exit, ahead of the player, so the line is in view.
+    game->Run("call /Level00/Puzzles/PathLine ActiveSwitch.SetActive true\n"
+              "call /Level00/Puzzles/PathLine mapPathCreator.SetDestination \"/Level00/Exit\"\nframes 2\n");
     ASSERT_GE(nw::Objects::Find("/Level00/Puzzles/PathLine/Road")->GetComponent<nw::LineRenderer>()->positionCount(), 2);
     nw::gfx::Pixels with = Draw();
     game->Run("call /Level00/Puzzles/PathLine ActiveSwitch.SetActive false\n");
