@@ -8,6 +8,7 @@
 #include "engine/core/LogSink.h"
 #include "engine/gfx/Offscreen.h"
 #include "engine/kits/fps/SavedGame.h"
+#include "engine/map/MapCommand.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/reflect/Schema.h"
@@ -60,6 +61,8 @@ struct Options {
     std::string window;            // "WxH"
     bool fullscreen = false;
     std::string screenshot;
+    std::vector<std::string> map;  // level number and picture file
+    std::string autoplayReport;
 };
 
 // The window's sound. Without a sound device the game says so once and runs silent; the headless
@@ -180,6 +183,19 @@ private:
 
 int Run(int argc, char** argv);
 
+// --map N PATH.png: the level drawn from above; the command opens the level itself.
+int DrawMap(const Options& o, int width, int height) {
+    int level = 0;
+    char extra = 0;
+    if (std::sscanf(o.map[0].c_str(), "%d%c", &level, &extra) != 1)
+        return Fail("--map: expected a level number, found \"" + o.map[0] + "\"");
+    nw::map::MapRequest request;
+    request.level = level, request.picture = o.map[1], request.content = o.content;
+    request.width = width, request.height = height;
+    if (!o.autoplayReport.empty()) request.report = o.autoplayReport;
+    return nw::map::RunMapCommand(request, std::cout, std::cerr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -215,6 +231,9 @@ int Run(int argc, char** argv) {
     app.add_option("--window", o.window, "Window size WxH (headless: the screen size drawn by screenshots)");
     app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 or Alt+Enter toggles it)");
     app.add_option("--screenshot", o.screenshot, "Headless: write a PNG of the last frame after the script");
+    app.add_option("--map", o.map, "Draw level N (1-40) from above into a PNG, then exit (--window sets its size)")
+        ->expected(2)->type_name("N PATH.png");
+    app.add_option("--autoplay-report", o.autoplayReport, "Append a JSON line per level played; with --map, draw its last run");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -236,6 +255,7 @@ int Run(int argc, char** argv) {
     int width = 0, height = 0;
     if (!o.window.empty() && !ParseSize(o.window, &width, &height))
         return Fail("--window wants a size like 1280x720, found \"" + o.window + "\"");
+    if (!o.map.empty()) return DrawMap(o, width, height);
     if (!o.headless && !o.screenshot.empty()) return Fail("--screenshot needs --headless (in a window, use the console)");
     std::string noDisplay;
     if (!o.headless && !nw::DisplayAvailable(&noDisplay))
