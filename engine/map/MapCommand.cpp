@@ -85,7 +85,15 @@ private:
     int listener_ = 0;
 };
 
-bool CheckPicturePath(const std::filesystem::path& picture, std::string* error) {
+// Larger than any page shows, and a gigabyte of pixels at the window's own limit.
+constexpr int kMaxSide = 8192;
+
+bool CheckPicture(const MapRequest& request, std::string* error) {
+    if (request.width > kMaxSide || request.height > kMaxSide) {
+        *error = fmt::format("--window: a map is at most {0}x{0} pixels, found {1}x{2}", kMaxSide, request.width, request.height);
+        return false;
+    }
+    const std::filesystem::path& picture = request.picture;
     std::error_code ec;
     if (picture.empty()) {
         *error = "--map needs a picture file to write";
@@ -158,7 +166,7 @@ bool ReadMap(const MapRequest& request, LevelMap* map, std::string* error) {
 int RunMapCommand(const MapRequest& request, std::ostream& out, std::ostream& err) {
     std::string error;
     LevelMap map;
-    if (!CheckPicturePath(request.picture, &error) || !ReadMap(request, &map, &error)) {
+    if (!CheckPicture(request, &error) || !ReadMap(request, &map, &error)) {
         err << "nightward: " << error << '\n';
         return kConsoleBadInput;
     }

@@ -120,6 +120,7 @@ TEST(LevelMapCommand, WritesThePictureAndRefusesBadArguments) {
         {{"--map", "one", out}, 2},
         {{"--map", "1"}, 2},
         {{"--map", "1", dir}, 2},
+        {{"--map", "1", out, "--window", "9000x100"}, 2},
         {{"--map", "1", dir + "/no/such/folder/level.png"}, 2},
         {{"--map", "1", out, "--autoplay-report", dir + "/missing.jsonl"}, 2},
         {{"--map", "1", out, "--autoplay-report", bad}, 2},
