@@ -199,7 +199,7 @@ def main(argv):
     parser.add_argument("--levels", type=parse_levels, default=list(range(1, 41)), help="levels to play, e.g. 1-13")
     parser.add_argument("--seeds", type=int, default=5, help="seeds 1 to this, per level and difficulty")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2, help="runs at once")
-    parser.add_argument("--timeout", type=float, default=900, help="seconds one run may take before it counts as failed")
+    parser.add_argument("--timeout", type=float, default=300, help="seconds one run may take before it counts as failed")
     parser.add_argument("--out", type=Path, default=ROOT / "docs/levels.md", help="the table to write")
     parser.add_argument("--no-maps", action="store_true", help="leave the thumbnails out")
     parser.add_argument("--from-reports", nargs="+", metavar="REPORT", help="build the table from these reports, play nothing")
