@@ -272,13 +272,13 @@ def k_switch(plan, obj, ctx):
         plan.err(obj.line, f"{obj.letter}: a switch names its lamp, lamp=LETTER")
     lid = ctx.plan.objects[lamp].id
     on = [call(lid, "ActiveSwitch.SetActive", True)]
+    use = usable("Use", "Flip the switch", [call(obj.id, "ToggleEvent.Toggle")], [0.4, 0.9, 0.3], [0, 0.3, -0.1],
+                 gated=ctx.gated(obj), id=obj.id + "_use")
     b = Built(obj, "Puzzles", node(name_of(obj, "LightSwitch", ctx.counts), [x, 1.3, z], [
-        box_collider([0.3, 0.4, 0.3], trigger=True, center=[0, 0, -0.1]),
-        comp("Interactable", {"prompt": "Flip the switch", "onInteract": [call(obj.id, "ToggleEvent.Toggle")]}),
         comp("ToggleEvent", {"isOn": False, "onToggleOn": on, "onToggleOff": [call(lid, "ActiveSwitch.SetActive", False)]}),
-        mesh("box", [0.1, 0.16, 0.03], material([0.85, 0.83, 0.78, 1]))], id=obj.id, rotation=[0, yaw, 0]))
+        mesh("box", [0.1, 0.16, 0.03], material([0.85, 0.83, 0.78, 1]))], [use], id=obj.id, rotation=[0, yaw, 0]))
+    b.gate = use["id"]
     b.done = b.fire = on
-    b.hide_after = False
     sx, sz = standing(x, z, d, 1.0)
     b.uses.append(("use", sx, sz, yaw, "Flip the switch", []))
     return b
@@ -336,13 +336,44 @@ FURNITURE = {  # height, colour, texture, lift (the top stands this high above t
 }
 
 
+def pieces_of(obj):
+    """The letter's cells split into pieces that touch side by side."""
+    left, out = set(obj.cells), []
+    while left:
+        todo, piece = [min(left)], []
+        left.discard(todo[0])
+        while todo:
+            c, r = todo.pop()
+            piece.append((c, r))
+            for n in ((c + 1, r), (c - 1, r), (c, r + 1), (c, r - 1)):
+                if n in left:
+                    left.discard(n)
+                    todo.append(n)
+        out.append(sorted(piece))
+    return sorted(out)
+
+
+class _Part:
+    def __init__(self, obj, cells):
+        self.letter, self.line, self.cells = obj.letter, obj.line, cells
+
+
 def k_furniture(plan, obj, ctx):
-    x, z, w, dpt = footprint(plan, obj)
+    """Furniture stands in the way: a solid box the nav mesh keeps out. A letter may stand for
+    several pieces of one kind."""
     h, color, tex = FURNITURE[obj.kind]
-    sw, sd = w - 0.1, dpt - 0.1
-    b = Built(obj, "Props", node(name_of(obj, obj.kind.capitalize(), ctx.counts), [x, h / 2, z], [
-        box_collider([sw, h, sd]), mesh("box", [sw, h, sd], material(color, tex, [1, 1]))], id=obj.id))
-    b.obstacles.append(((x, h / 2, z), [sw, h, sd]))
+    parts = pieces_of(obj)
+    nodes, obstacles = [], []
+    for i, cells in enumerate(parts):
+        x, z, w, dpt = footprint(plan, _Part(obj, cells))
+        sw, sd = w - 0.1, dpt - 0.1
+        name = name_of(obj, obj.kind.capitalize(), ctx.counts) + (str(i) if len(parts) > 1 else "")
+        nodes.append(node(name, [x, h / 2, z], [box_collider([sw, h, sd]), mesh("box", [sw, h, sd], material(color, tex, [1, 1]))]))
+        obstacles.append(((x, h / 2, z), [sw, h, sd]))
+    root = nodes[0] if len(nodes) == 1 else node(name_of(obj, obj.kind.capitalize(), ctx.counts) + "s", None, None, nodes)
+    root["id"] = obj.id
+    b = Built(obj, "Props", root)
+    b.obstacles = obstacles
     return b
 
 
