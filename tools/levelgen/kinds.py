@@ -377,19 +377,29 @@ def k_furniture(plan, obj, ctx):
     return b
 
 
+def spread(plan, obj, ctx, group, default, make):
+    """A letter standing for one or more flat pieces of one kind."""
+    parts = pieces_of(obj)
+    nodes = []
+    for i, cells in enumerate(parts):
+        x, z, w, dpt = footprint(plan, _Part(obj, cells))
+        nodes.append(make(name_of(obj, default, ctx.counts) + (str(i) if len(parts) > 1 else ""), x, z, w, dpt))
+    root = nodes[0] if len(nodes) == 1 else node(name_of(obj, default, ctx.counts) + "s", None, None, nodes)
+    root["id"] = obj.id
+    return Built(obj, group, root)
+
+
 def k_glass(plan, obj, ctx):
-    x, z, w, dpt = footprint(plan, obj)
-    return Built(obj, "Hazards", node(name_of(obj, "BrokenGlass", ctx.counts), [x, 0, z], [
-        box_collider([w, 0.1, dpt], trigger=True),
-        mesh("box", [w, 0.02, dpt], material([0.75, 0.85, 0.9, 0.35], "noise", [2, 2]), shadows=False)], id=obj.id))
+    return spread(plan, obj, ctx, "Hazards", "BrokenGlass", lambda name, x, z, w, d: node(name, [x, 0, z], [
+        box_collider([w, 0.1, d], trigger=True),
+        mesh("box", [w, 0.02, d], material([0.75, 0.85, 0.9, 0.35], "noise", [2, 2]), shadows=False)]))
 
 
 def k_blood(plan, obj, ctx):
-    x, z, w, dpt = footprint(plan, obj)
     ctx.blood.append(obj.id)
-    return Built(obj, "Puzzles", node(name_of(obj, "BloodTrail", ctx.counts), [x, 0.01, z], [
-        box_collider([w, 0.02, dpt], trigger=True),
-        mesh("box", [w, 0.005, dpt], material([0.4, 0.01, 0.02, 0.9], "blood", [0.6, 1.0]), shadows=False)], id=obj.id))
+    return spread(plan, obj, ctx, "Puzzles", "BloodTrail", lambda name, x, z, w, d: node(name, [x, 0.01, z], [
+        box_collider([w, 0.02, d], trigger=True),
+        mesh("box", [w, 0.005, d], material([0.4, 0.01, 0.02, 0.9], "blood", [0.6, 1.0]), shadows=False)]))
 
 
 def k_timer(plan, obj, ctx):
