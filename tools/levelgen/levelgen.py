@@ -119,6 +119,56 @@ def actions_to_calls(plan, ctx, built, actions, line):
     return calls
 
 
+SOLID_KINDS = {"bed", "table", "desk", "shelf", "locker", "crate", "pew", "slab", "boiler", "washer", "stove", "seats",
+               "pillar", "railing", "drawer", "fireplace", "offering"}
+
+
+def opened_by(plan, actions, depth=0):
+    """The doors these actions open, through channels and timers too."""
+    out = set()
+    for verb, arg in actions:
+        if verb == "open":
+            out.add(arg)
+        elif verb == "start" and depth < 8:
+            out |= opened_by(plan, plan.objects[arg].actions, depth + 1)
+        elif verb == "raise" and depth < 8:
+            for o in plan.objects.values():
+                if o.kind == "listener":
+                    out |= opened_by(plan, o.actions, depth + 1)
+        elif verb == "play" and depth < 8:
+            for o in plan.objects.values():
+                if o.kind == "cutscene":
+                    out |= opened_by(plan, o.actions, depth + 1)
+    return out
+
+
+def check_reachable(plan):
+    """Walking the cells with the locked doors shut until a step opens them, each step's object
+    (and, for the keypad, the code on the wall) is reached while that step is current."""
+    import collections
+    locked = {o.letter for o in plan.objects.values() if o.kind == "door" and o.p("locked") in ("1", "yes", "true")}
+    solid = {c for o in plan.objects.values() if o.kind in SOLID_KINDS for c in o.cells}
+    opened = set()
+    for s in plan.steps:
+        shut = {c for o in plan.objects.values() if o.letter in locked - opened for c in o.cells}
+        seen = {plan.start}
+        todo = collections.deque([plan.start])
+        while todo:
+            c, r = todo.popleft()
+            for n in ((c + 1, r), (c - 1, r), (c, r + 1), (c, r - 1)):
+                if n not in seen and plan.is_floor(*n) and n not in shut and n not in solid:
+                    seen.add(n)
+                    todo.append(n)
+        need = [("the exit", plan.exit_cells)] if s.letter == "E" else [(s.letter, plan.objects[s.letter].cells)]
+        if s.letter != "E" and plan.objects[s.letter].kind == "keypad":
+            need += [(f"the code ({o.letter})", o.cells) for o in plan.objects.values() if o.kind == "projector"]
+        for what, cells in need:
+            if not any(n in seen for c, r in cells for n in ((c, r), (c + 1, r), (c - 1, r), (c, r + 1), (c, r - 1))):
+                plan.err(s.line, f"quest {s.letter}: {what} cannot be reached while this step is current "
+                                 f"(locked doors still shut: {''.join(sorted(locked - opened)) or 'none'})")
+        opened |= opened_by(plan, s.actions)
+
+
 def cutscene_pieces(plan, ctx, obj):
     length = float(obj.p("seconds", "4"))
     tracks = [{"name": "skip", "activations": [{"start": 0, "end": length}]}]
@@ -189,6 +239,7 @@ def build(plan, nn):
         targets.append(built[s.letter].target)
     if "E" in [s.letter for s in plan.steps[:-1]]:
         plan.err(None, "the exit is the last step only")
+    check_reachable(plan)
     steps_nodes = []
     for i, s in enumerate(plan.steps[:-1]):
         sid = f"step{i + 1}"
