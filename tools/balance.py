@@ -4,7 +4,8 @@ and docs/levels.md gets each level's finish rate and median time beside a thumbn
 
   tools/balance.py                                  # levels 1-40, seeds 1-5, a job per core
   tools/balance.py --levels 1-13 --seeds 3 --jobs 4
-  tools/balance.py --from-reports a.jsonl b.jsonl   # the table from reports made before
+  tools/balance.py --keep-reports runs.jsonl        # ... and keep every run's record
+  tools/balance.py --from-reports runs.jsonl        # the table again from records made before
 
 Each run is one process:
   build/nightward --headless --prefs :memory: --seed S --difficulty D --autoplay N --autoplay-report F
@@ -115,28 +116,29 @@ def level_names(content):
 
 
 def group_note(levels, by_key):
-    """A line on how NightMare grows over the group's levels."""
-    rows = [(n, *summarise(by_key.get((n, 4), []))) for n in levels]
-    played = [r for r in rows if r[2] > 0]
-    if not played:
-        return "No NightMare runs in this group."
-    never = [n for n, f, p, m in played if f == 0]
-    timed = [(n, m) for n, f, p, m in played if m is not None]
+    """A line on the group's curve: how the median time grows from level to level at each
+    difficulty, and how often NightMare is finished."""
     parts = []
-    if len(timed) >= 2:
-        rises = sum(1 for (a, x), (b, y) in zip(timed, timed[1:]) if y > x)
-        slowest = max(timed, key=lambda t: t[1])
-        parts.append(f"At NightMare the median time goes from {timed[0][1]:.1f} s (level {timed[0][0]}) to "
-                     f"{timed[-1][1]:.1f} s (level {timed[-1][0]}), rising at {rises} of {len(timed) - 1} steps; "
-                     f"the longest is level {slowest[0]} ({slowest[1]:.1f} s).")
-    rates = [f / p for n, f, p, m in played]
-    if min(rates) == max(rates):
-        parts.append(f"The NightMare finish rate is {min(rates):.0%} throughout.")
-    else:
-        parts.append(f"The NightMare finish rate lies between {min(rates):.0%} and {max(rates):.0%}.")
-    if never:
-        parts.append("Never finished at NightMare: " + ", ".join(f"level {n}" for n in never) + ".")
-    return " ".join(parts)
+    for d, name in DIFFICULTIES:
+        timed = [(n, m) for n in levels for f, p, m in [summarise(by_key.get((n, d), []))] if m is not None]
+        if len(timed) < 2:
+            continue
+        rises = sum(1 for (_, x), (_, y) in zip(timed, timed[1:]) if y > x)
+        longest = max(timed, key=lambda t: t[1])
+        parts.append(f"{name} {timed[0][1]:.1f} s (level {timed[0][0]}) to {timed[-1][1]:.1f} s "
+                     f"(level {timed[-1][0]}), up at {rises} of {len(timed) - 1} steps, longest level {longest[0]}")
+    note = ("Median time across the group: " + "; ".join(parts) + ".") if parts else ""
+    played = [(n, *summarise(by_key.get((n, 4), []))) for n in levels]
+    played = [r for r in played if r[2] > 0]
+    if played:
+        rates = [f / p for n, f, p, m in played]
+        low, high = min(rates), max(rates)
+        note += (f" The NightMare finish rate is {low:.0%} throughout." if low == high else
+                 f" The NightMare finish rate lies between {low:.0%} and {high:.0%}.")
+        never = [n for n, f, p, m in played if f == 0]
+        if never:
+            note += " Never finished at NightMare: " + ", ".join(f"level {n}" for n in never) + "."
+    return note.strip() or "No runs in this group."
 
 
 def render(records, levels, names, seeds_text, command, maps_folder):
@@ -202,6 +204,8 @@ def main(argv):
     parser.add_argument("--timeout", type=float, default=300, help="seconds one run may take before it counts as failed")
     parser.add_argument("--out", type=Path, default=ROOT / "docs/levels.md", help="the table to write")
     parser.add_argument("--no-maps", action="store_true", help="leave the thumbnails out")
+    parser.add_argument("--keep-reports", type=Path, metavar="FILE",
+                        help="also write every run's record here, for --from-reports later")
     parser.add_argument("--from-reports", nargs="+", metavar="REPORT", help="build the table from these reports, play nothing")
     args = parser.parse_args(argv)
     if args.seeds < 1 or args.jobs < 1:
@@ -223,6 +227,8 @@ def main(argv):
                 jobs = [(n, d, s) for n in levels for d, _ in DIFFICULTIES for s in range(1, args.seeds + 1)]
                 with concurrent.futures.ThreadPoolExecutor(args.jobs) as pool:
                     records = list(pool.map(lambda j: play(args.nightward, *j, folder, args.timeout), jobs))
+            if args.keep_reports:
+                args.keep_reports.write_text("".join(json.dumps(r) + "\n" for r in records))
             if maps_folder:
                 draw_thumbnails(args.nightward, records, levels, maps_folder, folder, args.jobs)
             args.out.parent.mkdir(parents=True, exist_ok=True)

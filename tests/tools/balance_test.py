@@ -50,8 +50,9 @@ class Balance(unittest.TestCase):
 
     def test_plays_every_level_difficulty_and_seed_and_tabulates_them(self):
         status = balance.main(["--nightward", str(self.game), "--levels", "1-2,14", "--seeds", "3", "--jobs", "4",
-                               "--out", str(self.out)])
+                               "--out", str(self.out), "--keep-reports", str(self.dir / "runs.jsonl")])
         self.assertEqual(status, 1)  # level 2 was never finished at NightMare
+        self.assertEqual(len((self.dir / "runs.jsonl").read_text().splitlines()), 3 * 3 * 3)
         text = self.out.read_text()
         self.assertIn("Produced by `tools/balance.py --nightward", text)
         self.assertIn("seeds 1 to 3", text)
@@ -64,6 +65,7 @@ class Balance(unittest.TestCase):
         self.assertIn("## Group 2: levels 14 to 26", text)
         self.assertNotIn("## Group 3", text)
         self.assertIn("Never finished at NightMare: level 2.", text)
+        self.assertIn("Baby 12.0 s (level 1) to 22.0 s (level 2), up at 1 of 1 steps", text)
 
     def test_builds_the_table_from_reports_and_refuses_a_bad_one(self):
         report = self.dir / "runs.jsonl"
