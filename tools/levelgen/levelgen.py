@@ -7,7 +7,6 @@ usage: levelgen.py [--check] [PLAN ...]
   walkthrough tests/levels/walkthroughs/levelNN.nwc. With --check it writes nothing and fails
   naming every file that is not what its plan gives."""
 import json
-import math
 import pathlib
 import re
 import sys
