@@ -4,7 +4,7 @@ the switch that makes it usable (`gate`), what its own `->` actions hang on (`fi
 it puts in the nav mesh and how the walkthrough uses it (`uses`)."""
 import math
 
-from pieces import (METAL, PAPER, WOOD, asset, box_collider, call, candle_body, ceiling_lamp, comp, door, flame,
+from pieces import (METAL, PAPER, WOOD, asset, box_collider, call, candle_body, comp, door, flame,
                     flicker_lamp, material, mesh, node, ref, room_lamp, silhouette, usable, AUDIO_DOOR)
 from planfile import DIRS
 

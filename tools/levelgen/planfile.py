@@ -93,9 +93,7 @@ def read(path):
         n = i + 1
         i += 1
         line = raw.strip()
-        if not line or line.startswith("#") and not line.startswith("#!"):
-            if line.startswith("#") and map_line is None and not plan.rows:
-                pass
+        if not line or line.startswith("#"):
             continue
         if line == "map":
             map_line = n

@@ -39,7 +39,7 @@ def near(dist, cells):
 
 def main(argv):
     plans = [pathlib.Path(a) for a in argv] or sorted((ROOT / "content/levels/plans").glob("level*.plan"))
-    print("level  area  steps  route  start->clown  closest-objective  unreachable")
+    print("level  area  steps  route  start->clown  start->route  closest-objective  unreachable")
     for p in plans:
         plan = read(p)
         from_start = distances(plan, plan.start)
@@ -56,7 +56,8 @@ def main(argv):
             if near(from_start, cells) is None:
                 unreachable.append(s.letter)
             closest.append(min(near(d, cells) or 999 for d in wp_dist))
-        print(f"{p.stem[5:]:>5}  {area:4}  {len(plan.steps):5}  {route:5}  {near(from_start, [wps[0]]) or 0:12}  "
+        to_route = min(near(from_start, [w]) or 0 for w in wps)
+        print(f"{p.stem[5:]:>5}  {area:4}  {len(plan.steps):5}  {route:5}  {near(from_start, [wps[0]]) or 0:12}  {to_route:12}  "
               f"{min(closest):17}  {''.join(unreachable) or '-'}")
 
 
