@@ -1,0 +1,82 @@
+#include "engine/bot/BotDecisions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace nw::bot {
+
+namespace {
+constexpr float kDegrees = 57.29577951f;
+
+float Ground(Vector3 a, Vector3 b) { return std::hypot(b.x - a.x, b.z - a.z); }
+}  // namespace
+
+float YawTowards(Vector3 from, Vector3 to) {
+    float yaw = std::atan2(to.x - from.x, to.z - from.z) * kDegrees;
+    return yaw < 0 ? yaw + 360 : yaw;
+}
+
+float PitchTowards(Vector3 eye, Vector3 point) {
+    return std::atan2(eye.y - point.y, std::max(Ground(eye, point), 1e-4f)) * kDegrees;
+}
+
+float TurnBetween(float fromYaw, float toYaw) {
+    float d = std::fmod(toYaw - fromYaw, 360.0f);
+    if (d > 180) d -= 360;
+    if (d < -180) d += 360;
+    return d;
+}
+
+Steering SteerTowards(Vector3 position, float yaw, Vector3 corner, float maxTurn, float walkWithin) {
+    Steering s;
+    if (Ground(position, corner) < 1e-3f) return s;
+    const float error = TurnBetween(yaw, YawTowards(position, corner));
+    s.turn = std::clamp(error, -maxTurn, maxTurn);
+    s.forward = std::fabs(error) <= walkWithin;
+    return s;
+}
+
+std::optional<Vector3> NextCorner(const std::vector<Vector3>& corners, Vector3 position, float reached) {
+    if (corners.empty()) return std::nullopt;
+    for (size_t i = 1; i < corners.size(); ++i)
+        if (Ground(position, corners[i]) > reached) return corners[i];
+    return corners.back();
+}
+
+bool PerceivesClown(const ClownCues& c, const Senses& s) {
+    const bool seen = c.inFrustum && c.lineOfSight && c.distance <= s.sightRange;
+    const bool heard = c.soundOn && c.distance <= (c.screaming ? s.hearScream : s.hearWarning);
+    return seen || heard;
+}
+
+std::optional<RetreatOption> ChooseRetreat(const std::vector<RetreatOption>& options, float keepClear) {
+    std::optional<RetreatOption> best;
+    float bestScore = -std::numeric_limits<float>::infinity();
+    for (const RetreatOption& o : options) {
+        if (o.nearestToClown < keepClear || !std::isfinite(o.playerPath)) continue;
+        // Far from the clown's walk counts most; a long run of one's own costs a little.
+        const float clown = std::isfinite(o.clownPath) ? o.clownPath : 1000.0f;
+        const float score = clown - 0.25f * o.playerPath;
+        if (score > bestScore) {
+            bestScore = score;
+            best = o;
+        }
+    }
+    return best;
+}
+
+std::string CodeFromText(std::string_view text) {
+    std::string best, run;
+    for (char ch : text) {
+        if (ch >= '0' && ch <= '9') {
+            run += ch;
+        } else {
+            if (run.size() > best.size()) best = run;
+            run.clear();
+        }
+    }
+    return run.size() > best.size() ? run : best;
+}
+
+}  // namespace nw::bot
