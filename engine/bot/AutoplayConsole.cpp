@@ -10,7 +10,7 @@ namespace {
 const bool added = nw::AddConsoleCommand({
     .name = "autoplay",
     .usage = "autoplay",
-    .section = "Session",
+    .section = "Autoplay",
     .summary = "the bot plays the level that is open to its end, as a player would (walk keys, look, the "
                "interaction key, taps on panels), and prints its line: finished or failed, game time, steps "
                "done, times caught. It fails when the level was not finished",

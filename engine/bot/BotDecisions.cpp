@@ -39,7 +39,21 @@ Steering SteerTowards(Vector3 position, float yaw, Vector3 corner, float maxTurn
 
 std::optional<Vector3> NextCorner(const std::vector<Vector3>& corners, Vector3 position, float reached) {
     if (corners.empty()) return std::nullopt;
-    for (size_t i = 1; i < corners.size(); ++i)
+    // The leg the player is on is the one nearest to it; a corner already passed is not gone back to.
+    size_t leg = 0;
+    float nearest = std::numeric_limits<float>::infinity();
+    for (size_t i = 0; i + 1 < corners.size(); ++i) {
+        const float ax = corners[i].x, az = corners[i].z;
+        const float dx = corners[i + 1].x - ax, dz = corners[i + 1].z - az;
+        const float len2 = dx * dx + dz * dz;
+        const float t = len2 > 0 ? std::clamp(((position.x - ax) * dx + (position.z - az) * dz) / len2, 0.0f, 1.0f) : 0;
+        const float d = std::hypot(ax + dx * t - position.x, az + dz * t - position.z);
+        if (d < nearest - 1e-4f) {
+            nearest = d;
+            leg = i;
+        }
+    }
+    for (size_t i = leg + 1; i < corners.size(); ++i)
         if (Ground(position, corners[i]) > reached) return corners[i];
     return corners.back();
 }

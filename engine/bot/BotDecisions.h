@@ -27,8 +27,8 @@ struct Steering {
 // path around a corner instead of cutting it: the turn is at most maxTurn a frame.
 Steering SteerTowards(Vector3 position, float yaw, Vector3 corner, float maxTurn = 25, float walkWithin = 35);
 
-// The path's corner to head for: the first one more than `reached` away on the ground, after the
-// start; the last corner when every one is that close. None for an empty path.
+// The path's corner to head for: on from the leg nearest to the player, the first corner more than
+// `reached` away on the ground; the last corner when every one is that close. None for an empty path.
 std::optional<Vector3> NextCorner(const std::vector<Vector3>& corners, Vector3 position, float reached = 0.35f);
 
 // What the player has of the clown this frame.
