@@ -224,9 +224,12 @@ int Autoplay::PlayAll() {
             menuFrames = 0;
             if (next >= kLevels) break;
             // The finished panel's way on: the next level, or the menu after a group's last.
-            const double tapAt = Time::unscaledTime() + 0.5;
-            while (ActiveAt("/HUD/LevelFinishedPanel")) {
-                if (Time::unscaledTime() >= tapAt) TapButton(Child(ActiveAt("/HUD/LevelFinishedPanel"), "NextButton"));
+            double tapAt = Time::unscaledTime() + 0.5;
+            while (SceneObject* panel = ActiveAt("/HUD/LevelFinishedPanel")) {
+                if (Time::unscaledTime() >= tapAt) {
+                    TapButton(Child(panel, "NextButton"));
+                    tapAt = Time::unscaledTime() + 1;  // one tap; the load takes a few frames
+                }
                 if (!Step()) return kConsoleExpectFailed;
             }
             continue;

@@ -4,6 +4,7 @@
 #include "engine/bot/BotReflect.h"
 #include "platform/FirstPersonKit.h"
 #include "platform/Input.h"
+#include "platform/Log.h"
 #include "platform/NavAgent.h"
 #include "platform/Navigation.h"
 #include "platform/Objects.h"
@@ -85,6 +86,13 @@ SceneObject* ActiveChild(const SceneObject* o, std::string_view name) {
     return c && c->activeInHierarchy() ? c : nullptr;
 }
 
+// Whether the object is a door that stands closed, as the player sees it.
+bool DoorClosed(const SceneObject* o) {
+    if (const Component* door = ComponentOn(o, "Door")) return Read<bool>(door, "isClosed").value_or(false);
+    if (const Component* door = ComponentOn(o, "OpenDoor")) return !Read<bool>(door, "open").value_or(true);
+    return false;
+}
+
 }  // namespace
 
 Bot::Bot(int difficulty) : difficulty_(difficulty), danger_(DangerFor(difficulty)) {}
@@ -137,6 +145,17 @@ void Bot::Think() {
         beyond_.reset();
         approachFrom_ = me_;
     }
+    if (std::getenv("NIGHTWARD_BOT_TRACE") && now >= traceAt_) {
+        traceAt_ = now + 0.5;
+        SceneObject* t = objective_.target.Get();
+        const ClownSighting c = LookForClown(camera_);
+        std::fprintf(stderr,
+                     "bot %.1f at (%.2f %.2f) yaw %.0f -> %s \"%s\" prompt \"%s\" | clown (%.1f %.1f) %s%s%s known %.1fs ago walk %.1f%s%s\n",
+                     now, me_.x, me_.z, player_->transform().eulerAngles().y, t ? t->Path().c_str() : "-",
+                     objective_.text.c_str(), hands_->prompt().c_str(), c.position.x, c.position.z,
+                     c.cues.inFrustum ? "view " : "", c.cues.lineOfSight ? "sight " : "", c.cues.soundOn ? "sound " : "",
+                     now - clownSeenAt_, clownWalk_, Threatened(now) ? " THREAT" : "", holdSince_ >= 0 ? " HOLD" : "");
+    }
     if (difficulty_ >= 2) {
         if (Threatened(now)) {
             Evade(now);
@@ -146,13 +165,6 @@ void Bot::Think() {
         if (ShouldHoldBack(now)) return;
     }
     Pursue(now);
-    if (std::getenv("NIGHTWARD_BOT_TRACE") && now >= traceAt_) {
-        traceAt_ = now + 0.5;
-        SceneObject* t = objective_.target.Get();
-        std::fprintf(stderr, "bot %.1f at (%.2f %.2f %.2f) yaw %.0f pitch %.0f -> %s \"%s\" prompt \"%s\" path %zu\n", now, me_.x,
-                     me_.y, me_.z, player_->transform().eulerAngles().y, player_->pitch, t ? t->Path().c_str() : "-",
-                     objective_.text.c_str(), hands_->prompt().c_str(), path_.size());
-    }
 }
 
 bool Bot::HandlePanels(double now) {
@@ -199,7 +211,16 @@ bool Bot::HandlePanels(double now) {
         panelSince_ = now;
     }
     if (button && now - panelSince_ >= after && now >= nextPress_) {
-        TapButton(button);
+        std::string cover;
+        if (TapButton(button, &cover) == Tap::Covered && up == ActiveAt("/HUD/LevelFailedPanel")) {
+            // The game-over screen lies over the failed panel, so no tap reaches its restart; a
+            // retry needs it pressed all the same.
+            if (!coverWarned_)
+                Log::Warning("autoplay: {} is covered by {}; the bot presses it without the screen", button->Path(),
+                             cover);
+            coverWarned_ = true;
+            PressDirectly(button);
+        }
         nextPress_ = now + 0.25;
     }
     // A cutscene's skip button leaves the player disabled; everything else waits for its panel.
@@ -218,10 +239,12 @@ void Bot::TypeCode(SceneObject* panel, double now) {
     if (typing_.empty()) {
         if (codeTried_ >= codes_.size()) {
             TapButton(Child(panel, "Close"));
+            if (std::getenv("NIGHTWARD_BOT_TRACE")) std::fprintf(stderr, "bot %.2f has no code to type\n", now);
             lookAround_ = now;  // go and find the code
             return;
         }
         typing_ = codes_[codeTried_];
+        if (std::getenv("NIGHTWARD_BOT_TRACE")) std::fprintf(stderr, "bot %.2f types %s\n", now, typing_.c_str());
         typed_ = 0;
         TapButton(Child(panel, "Clear"));
         return;
@@ -314,6 +337,32 @@ bool Bot::ShouldHoldBack(double now) {
     return true;
 }
 
+std::optional<Vector3> Bot::ApproachPoint(const SceneObject* target, Vector3 goal) {
+    if (!NavMeshQueries::Current()) return std::nullopt;
+    NavMeshHit floor;
+    const float eyeOverMesh =
+        NavMeshQueries::SamplePosition(me_, floor, 2.5f, AllAreas) ? std::clamp(eye_.y - floor.position.y, 1.0f, 2.2f) : 1.6f;
+    std::optional<Vector3> best;
+    float bestCost = kInfinity;
+    for (float radius : {0.9f, 1.3f, 1.8f}) {
+        for (int k = 0; k < 16; ++k) {
+            const float a = k * (2 * 3.14159265f / 16);
+            const Vector3 p{goal.x + std::sin(a) * radius, goal.y, goal.z + std::cos(a) * radius};
+            NavMeshHit hit;
+            if (!NavMeshQueries::SamplePosition(p, hit, 2.5f, AllAreas) || Ground(hit.position, p) > 0.3f) continue;
+            const Vector3 eye = hit.position + Vector3{0, eyeOverMesh, 0};
+            if ((goal - eye).Magnitude() > 2.3f || !ClearLine(eye, goal, target)) continue;
+            const float walk = WalkLength(me_, hit.position);
+            const float cost = walk + 0.5f * radius;
+            if (cost < bestCost) {
+                bestCost = cost;
+                best = hit.position;
+            }
+        }
+    }
+    return best;
+}
+
 void Bot::Replan(Vector3 goal, double now) {
     pathGoal_ = goal;
     replanAt_ = now + 0.5;
@@ -327,6 +376,12 @@ void Bot::Replan(Vector3 goal, double now) {
 
 bool Bot::FollowPath(const std::vector<Vector3>& corners) {
     if (corners.empty() || Ground(me_, corners.back()) < 0.35f) return true;
+    // A closed door on the way is opened as it comes into reach.
+    const double now = Time::unscaledTime();
+    if (const fps::Interactable* it = hands_->target(); it && DoorClosed(it->sceneObject()) && now - lastUse_ > 0.6) {
+        Input::Current().TapKey("e");
+        lastUse_ = now;
+    }
     const auto corner = NextCorner(corners, me_);
     const Steering s = SteerTowards(me_, player_->transform().eulerAngles().y, *corner);
     Turn(s.turn, -0.3f * player_->pitch);
@@ -367,7 +422,8 @@ void Bot::Pursue(double now) {
     Vector3 goal = target->transform().position();
 
     // At a keypad without its code: look round the room, then go and read the writing on the walls.
-    if (codes_.empty() && lookAround_ >= 0 && ComponentOn(target, "KeyPad")) {
+    const bool searching = codeTried_ >= codes_.size() && lookAround_ >= 0 && ComponentOn(target, "KeyPad");
+    if (searching) {
         if (now - lookAround_ < 2.0) {
             Turn(3, -0.3f * player_->pitch);
             return;
@@ -392,11 +448,21 @@ void Bot::Pursue(double now) {
             goal = *beyond_;
         }
     }
+    // Where to stand: a place on the mesh near the objective with nothing between the eye and it
+    // (the nearest point of the mesh may lie behind the wall it hangs on).
+    Vector3 standAt = goal;
+    if (!beyond_ && target != lookedFor_.Get()) {
+        lookedFor_ = target;
+        approach_ = ApproachPoint(target, goal);
+    }
+    if (!beyond_ && !searching && approach_) standAt = *approach_;
     const float away = Ground(me_, goal);
     if (away > 3) approachFrom_ = me_;
-    if (now >= replanAt_ || Ground(pathGoal_, goal) > 0.5f) Replan(goal, now);
+    if (now >= replanAt_ || Ground(pathGoal_, standAt) > 0.5f) Replan(standAt, now);
     const bool pathDone = path_.empty() || Ground(me_, path_.back()) < 0.4f;
-    if (away > kUseRange && !(pathDone && away <= 2.3f)) {
+    const bool there = approach_ && !beyond_ && !searching ? Ground(me_, standAt) < 0.45f || (away <= kUseRange && ClearLine(eye_, goal, target))
+                                             : away <= kUseRange || (pathDone && away <= 2.3f);
+    if (!there) {
         useSince_ = -1;
         if (Stuck(now)) return;
         FollowPath(path_);
@@ -417,19 +483,23 @@ void Bot::Pursue(double now) {
     // A thing used once that left the objective standing (a door now open) is walked through,
     // not used again: a second use would undo the first.
     steadyFrames_ = usable && aimed ? steadyFrames_ + 1 : 0;
+    // Used, and its prompt still the same a while later: the use did not take, so again.
+    if (used_ && it == used_.Get() && hands_->prompt() == usedPrompt_ && now - lastUse_ > 1.5) used_ = nullptr;
     if (usable && it != used_.Get()) {
         if (steadyFrames_ >= 4 && now - lastUse_ > 0.6) {
             Input::Current().TapKey("e");
             if (std::getenv("NIGHTWARD_BOT_TRACE")) std::fprintf(stderr, "bot %.2f uses %s\n", now, it->sceneObject()->Path().c_str());
             lastUse_ = now;
             used_ = const_cast<fps::Interactable*>(it);
+            usedPrompt_ = hands_->prompt();
         }
-    } else if (aimed && away > 0.3f) {
+    } else if (aimed && away > 0.3f && !usable) {
         Walk(true);
     }
     // Standing at it with nothing to use and nothing come of it: a door way or a passage is gone
     // through, to the far side.
     const bool fresh = usable && it != used_.Get();
+    if (fresh) useSince_ = std::max(useSince_, now - 1.0);
     if (!beyond_ && !fresh && (away < 0.7f || now - useSince_ > 2.5) && now - useSince_ > 1.0) {
         Vector3 dir = goal - approachFrom_;
         dir.y = 0;

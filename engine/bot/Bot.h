@@ -54,6 +54,7 @@ private:
     void Pursue(double now);
     bool FollowPath(const std::vector<Vector3>& corners);
     void Replan(Vector3 goal, double now);
+    std::optional<Vector3> ApproachPoint(const SceneObject* target, Vector3 goal);
     void Turn(float yawDegrees, float pitchDegrees);
     void Face(Vector3 point, float maxTurn = 30);
     bool Stuck(double now);
@@ -61,6 +62,7 @@ private:
 
     int difficulty_;
     bool allowRetry_ = true;
+    bool coverWarned_ = false;
     bool caught_ = false, finished_ = false;
     int steps_ = 0, stepsTotal_ = -1;
 
@@ -81,8 +83,11 @@ private:
     double replanAt_ = 0, useSince_ = -1, lastUse_ = -10;
     int steadyFrames_ = 0;  // frames the prompt has shown with the aim held
     Ref<Component> used_;  // the last thing used for this objective
+    std::string usedPrompt_;
     Vector3 approachFrom_{};
     std::optional<Vector3> beyond_;
+    Ref<SceneObject> lookedFor_;        // the objective the stand-point was found for
+    std::optional<Vector3> approach_;
 
     // The keypad: codes read on the walls, the one being typed and how far.
     std::vector<std::string> codes_;
