@@ -448,19 +448,26 @@ void Bot::Pursue(double now) {
             goal = *beyond_;
         }
     }
+    // What to use there, and where to aim: at the usable part, not the objective's own origin.
+    std::optional<Usable> usableThing;
+    if (!beyond_ && !searching) usableThing = UsableFor(target, goal);
+    const Vector3 aimAt = usableThing ? usableThing->aim : goal;
+    const SceneObject* aimObject = usableThing ? usableThing->object : target;
+
     // Where to stand: a place on the mesh near the objective with nothing between the eye and it
     // (the nearest point of the mesh may lie behind the wall it hangs on).
     Vector3 standAt = goal;
-    if (!beyond_ && target != lookedFor_.Get()) {
+    if (!beyond_ && (target != lookedFor_.Get() || aimObject != aimedFor_.Get())) {
         lookedFor_ = target;
-        approach_ = ApproachPoint(target, goal);
+        aimedFor_ = const_cast<SceneObject*>(aimObject);
+        approach_ = ApproachPoint(aimObject, aimAt);
     }
     if (!beyond_ && !searching && approach_) standAt = *approach_;
-    const float away = Ground(me_, goal);
+    const float away = Ground(me_, aimAt);
     if (away > 3) approachFrom_ = me_;
     if (now >= replanAt_ || Ground(pathGoal_, standAt) > 0.5f) Replan(standAt, now);
     const bool pathDone = path_.empty() || Ground(me_, path_.back()) < 0.4f;
-    const bool there = approach_ && !beyond_ && !searching ? Ground(me_, standAt) < 0.45f || (away <= kUseRange && ClearLine(eye_, goal, target))
+    const bool there = approach_ && !beyond_ && !searching ? Ground(me_, standAt) < 0.45f || (away <= kUseRange && ClearLine(eye_, aimAt, aimObject))
                                              : away <= kUseRange || (pathDone && away <= 2.3f);
     if (!there) {
         useSince_ = -1;
@@ -473,13 +480,14 @@ void Bot::Pursue(double now) {
     progressAt_ = now;
     progressFrom_ = me_;
     if (useSince_ < 0) useSince_ = now;
-    const float yawError = TurnBetween(player_->transform().eulerAngles().y, YawTowards(me_, goal));
-    const float pitchError = PitchTowards(eye_, goal) - player_->pitch;
+    const float yawError = TurnBetween(player_->transform().eulerAngles().y, YawTowards(me_, aimAt));
+    const float pitchError = PitchTowards(eye_, aimAt) - player_->pitch;
     const bool aimed = std::fabs(yawError) < 6 && std::fabs(pitchError) < 8;
     const fps::Interactable* it = hands_->target();
-    const bool usable = it && !hands_->prompt().empty() && Ground(it->transform().position(), goal) <= kSameObject;
+    const bool usable = it && !hands_->prompt().empty() &&
+                        ((usableThing && it == usableThing->interactable) || Ground(it->transform().position(), goal) <= kSameObject);
     // Held still while the prompt shows, so the key reaches what the reticle is on.
-    if (!(usable && aimed)) Face(goal);
+    if (!(usable && aimed)) Face(aimAt);
     // A thing used once that left the objective standing (a door now open) is walked through,
     // not used again: a second use would undo the first.
     steadyFrames_ = usable && aimed ? steadyFrames_ + 1 : 0;

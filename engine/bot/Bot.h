@@ -87,6 +87,7 @@ private:
     Vector3 approachFrom_{};
     std::optional<Vector3> beyond_;
     Ref<SceneObject> lookedFor_;        // the objective the stand-point was found for
+    Ref<SceneObject> aimedFor_;         // and the thing to use there
     std::optional<Vector3> approach_;
 
     // The keypad: codes read on the walls, the one being typed and how far.

@@ -3,6 +3,7 @@
 #include "engine/bot/BotReflect.h"
 #include "platform/Audio.h"
 #include "platform/Class.h"
+#include "platform/FirstPersonKit.h"
 #include "platform/Objects.h"
 #include "platform/Physics.h"
 #include "platform/Rendering.h"
@@ -42,6 +43,25 @@ bool ClearLine(Vector3 eye, Vector3 point, const SceneObject* target) {
     RaycastHit hit;
     if (!Physics::Raycast(eye, d / length, hit, length - 0.05f)) return true;
     return target && Under(hit.gameObject(), target);
+}
+
+std::optional<Usable> UsableFor(const SceneObject* target, Vector3 goal) {
+    constexpr float kReach = 1.5f;
+    std::optional<Usable> best;
+    float bestDistance = 1e9f;
+    for (fps::Interactable* it : Objects::FindObjectsOfType<fps::Interactable>()) {
+        if (!it->interactable || !it->enabled()) continue;
+        SceneObject* o = it->sceneObject();
+        Vector3 aim = o->transform().position();
+        if (const Collider* c = o->GetComponentInChildren<Collider>())
+            if (c->enabled()) aim = c->bounds().center;
+        // Its own parts count first; anything else within reach after them.
+        const float d = Under(o, target) ? 0 : (aim - goal).Magnitude();
+        if (d > kReach || d >= bestDistance) continue;
+        bestDistance = d;
+        best = Usable{it, o, aim};
+    }
+    return best;
 }
 
 Objective ReadObjective() {

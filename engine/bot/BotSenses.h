@@ -5,6 +5,7 @@
 #include "platform/Ref.h"
 #include "platform/SceneObject.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,15 @@ ClownSighting LookForClown(const Camera* camera);
 // Digits written on the walls (3D texts) that the camera sees now or that stand within reach;
 // each is added to `codes` once, the latest last.
 void ReadWalls(const Camera* camera, std::vector<std::string>& codes);
+
+// What the player would use for an objective: the usable thing at the objective (on it or one of
+// its parts) or standing within reach of it, and the point to aim at (the middle of its collider).
+struct Usable {
+    const Component* interactable = nullptr;  // the kit's Interactable
+    SceneObject* object = nullptr;
+    Vector3 aim{};
+};
+std::optional<Usable> UsableFor(const SceneObject* target, Vector3 goal);
 
 // Whether nothing solid stands between the eye and the point (the object `target` itself, or a
 // child of it, does not count as in the way).
