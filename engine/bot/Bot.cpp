@@ -13,6 +13,8 @@
 #include "platform/Time.h"
 #include "platform/Transform.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -60,13 +62,14 @@ float NearestOnGround(const std::vector<Vector3>& line, Vector3 p, float within 
     return best;
 }
 
-// The walking distance at which the clown of each difficulty starts to run, with a margin.
+// The walking distance at which the clown of each difficulty starts to run (as a player learns
+// it), with a margin.
 float DangerFor(int difficulty) {
     switch (difficulty) {
-        case 2: return 18;
-        case 3: return 22;
-        case 4: return 27;
-        default: return 9;
+        case 2: return 15.5f;
+        case 3: return 19.5f;
+        case 4: return 24.5f;
+        default: return 6.5f;
     }
 }
 
@@ -93,9 +96,19 @@ bool DoorClosed(const SceneObject* o) {
     return false;
 }
 
+// The clown's running speed against the player's walk (4 m/s), as a player learns it.
+float PaceFor(int difficulty) {
+    switch (difficulty) {
+        case 2: return 0.75f;
+        case 3: return 0.9f;
+        case 4: return 1.125f;
+        default: return 1.25f;
+    }
+}
+
 }  // namespace
 
-Bot::Bot(int difficulty) : difficulty_(difficulty), danger_(DangerFor(difficulty)) {}
+Bot::Bot(int difficulty) : difficulty_(difficulty), danger_(DangerFor(difficulty)), pace_(PaceFor(difficulty)) {}
 
 void Bot::Walk(bool forward) { Input::Current().SetKey("w", forward); }
 
@@ -276,7 +289,14 @@ void Bot::Perceive(double now) {
 }
 
 bool Bot::Threatened(double now) const {
-    return clownKnown_ && now - clownSeenAt_ < 1.0 && (clownChasing_ || clownWalk_ < danger_);
+    if (!clownKnown_ || now - clownSeenAt_ >= 0.75 || !(clownChasing_ || clownWalk_ < danger_)) return false;
+    // Close behind: run. Farther off, a player faster than the clown goes on with the objective
+    // while the way there leads away from it.
+    if (clownWalk_ < 4 + 4 * pace_ || path_.empty()) return true;
+    if (NearestOnGround(path_, clownAt_, 15) < 5) return true;
+    const float mine = Length(path_);
+    const float its = WalkLength(clownAt_, path_.back());
+    return its < pace_ * mine + 3;
 }
 
 void Bot::Evade(double now) {
@@ -285,7 +305,7 @@ void Bot::Evade(double now) {
     if (arrived || now >= retreatUntil_) {
         std::vector<RetreatOption> options;
         std::vector<std::vector<Vector3>> ways;
-        for (float radius : {6.0f, 10.0f, 15.0f}) {
+        for (float radius : {9.0f, 15.0f, 21.0f}) {
             for (int k = 0; k < 16; ++k) {
                 const float a = k * (2 * 3.14159265f / 16);
                 NavMeshHit hit;
@@ -303,12 +323,37 @@ void Bot::Evade(double now) {
                 ways.push_back(std::move(way));
             }
         }
-        retreat_.clear();
-        if (auto best = ChooseRetreat(options)) {
-            for (size_t i = 0; i < options.size(); ++i)
-                if (options[i].point == best->point) retreat_ = ways[i];
+        // The place running to stays unless another is clearly better: turning back and forth
+        // between two lets the clown close in.
+        if (!arrived && !retreat_.empty()) {
+            RetreatOption current;
+            current.point = retreat_.back();
+            current.playerPath = WalkLength(me_, current.point);
+            current.clownPath = WalkLength(clownAt_, current.point);
+            std::vector<Vector3> way;
+            WalkLength(me_, current.point, &way);
+            current.nearestToClown = NearestOnGround(way, clownAt_);
+            if (std::isfinite(current.playerPath)) {
+                current.clownPath -= 4;  // the margin a new place must win by
+                options.push_back(current);
+                ways.push_back(way);
+            }
         }
+        if (std::getenv("NIGHTWARD_BOT_OPTIONS"))
+            for (const RetreatOption& o : options)
+                std::fprintf(stderr, "  option (%.1f %.1f) me %.1f clown %.1f nearest %.1f\n", o.point.x, o.point.z,
+                             o.playerPath, o.clownPath, o.nearestToClown);
+        std::vector<Vector3> chosen;
+        if (auto best = ChooseRetreat(options, 3.0f, pace_)) {
+            for (size_t i = 0; i < options.size(); ++i)
+                if (options[i].point == best->point) chosen = ways[i];
+        }
+        retreat_ = std::move(chosen);
         retreatUntil_ = now + 0.75;
+        if (std::getenv("NIGHTWARD_BOT_TRACE"))
+            std::fprintf(stderr, "bot %.2f runs from (%.1f %.1f) to %s of %zu places\n", now, clownAt_.x, clownAt_.z,
+                         retreat_.empty() ? "nowhere" : fmt::format("({:.1f} {:.1f})", retreat_.back().x, retreat_.back().z).c_str(),
+                         options.size());
     }
     if (retreat_.empty()) {
         // Nowhere better on the mesh: straight away from it.
@@ -320,7 +365,7 @@ void Bot::Evade(double now) {
 }
 
 bool Bot::ShouldHoldBack(double now) {
-    if (!clownKnown_ || now - clownSeenAt_ > 6 || path_.empty()) {
+    if (!clownKnown_ || now - clownSeenAt_ > 6 || path_.empty() || clownWalk_ < danger_) {
         holdSince_ = -1;
         return false;
     }

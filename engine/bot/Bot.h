@@ -104,6 +104,7 @@ private:
     double clownSeenAt_ = -100;
     float clownWalk_ = 1e9f;  // its walking distance to the player when last perceived
     float danger_ = 0;
+    float pace_ = 1;  // the clown's run against the player's walk
     std::vector<Vector3> retreat_;
     double retreatUntil_ = 0, holdSince_ = -1;
 

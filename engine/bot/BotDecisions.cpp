@@ -64,15 +64,22 @@ bool PerceivesClown(const ClownCues& c, const Senses& s) {
     return seen || heard;
 }
 
-std::optional<RetreatOption> ChooseRetreat(const std::vector<RetreatOption>& options, float keepClear) {
+std::optional<RetreatOption> ChooseRetreat(const std::vector<RetreatOption>& options, float keepClear,
+                                           float clownPace) {
+    // A place is safe when the player gets there with a lead on the clown; among those the one
+    // the clown has farthest to walk to wins. Without a safe one, the best lead.
+    constexpr float kLead = 2.0f;
     std::optional<RetreatOption> best;
+    bool bestSafe = false;
     float bestScore = -std::numeric_limits<float>::infinity();
     for (const RetreatOption& o : options) {
         if (o.nearestToClown < keepClear || !std::isfinite(o.playerPath)) continue;
-        // Far from the clown's walk counts most; a long run of one's own costs a little.
         const float clown = std::isfinite(o.clownPath) ? o.clownPath : 1000.0f;
-        const float score = clown - 0.25f * o.playerPath;
-        if (score > bestScore) {
+        const float lead = clown - clownPace * o.playerPath;
+        const bool safe = lead >= kLead;
+        const float score = safe ? clown : lead;
+        if ((safe && !bestSafe) || (safe == bestSafe && score > bestScore)) {
+            bestSafe = safe;
             bestScore = score;
             best = o;
         }

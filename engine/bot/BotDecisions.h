@@ -42,7 +42,7 @@ struct ClownCues {
 
 struct Senses {
     float sightRange = 30;      // the torch and the ward's light
-    float hearWarning = 12;     // the warning sound's reach
+    float hearWarning = 20;     // the warning sound is there to warn before a chase starts
     float hearScream = 30;      // a scream carries
 };
 
@@ -57,9 +57,12 @@ struct RetreatOption {
     float nearestToClown = 0; // how close the player's walk passes the clown's position
 };
 
-// The best place to run to: reachable without passing near the clown, and as far from the clown's
-// walk as it can be for the player's own; none when every option leads past the clown.
-std::optional<RetreatOption> ChooseRetreat(const std::vector<RetreatOption>& options, float keepClear = 3.0f);
+// The best place to run to: reachable without passing within keepClear of the clown, reached
+// with a lead on it (the clown walking clownPace times the player's speed), and then the one the
+// clown has farthest to walk to; without such a place, the one with the best lead. None when every
+// way leads past the clown.
+std::optional<RetreatOption> ChooseRetreat(const std::vector<RetreatOption>& options, float keepClear = 3.0f,
+                                           float clownPace = 1.0f);
 
 // The code a text shows: its longest run of digits ("Code: 4711" gives "4711"); empty when it has none.
 std::string CodeFromText(std::string_view text);

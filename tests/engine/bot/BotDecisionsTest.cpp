@@ -52,8 +52,8 @@ TEST(BotSenses, TheClownIsSeenInViewAndNotThroughWallsOrHeardWithinReach) {
         {"in view beyond sight", {.inFrustum = true, .lineOfSight = true, .distance = 40}, false},
         {"behind the player, silent", {.inFrustum = false, .lineOfSight = true, .distance = 3}, false},
         {"its warning near, out of view", {.distance = 10, .soundOn = true}, true},
-        {"its warning far off", {.distance = 20, .soundOn = true}, false},
-        {"a scream far off", {.distance = 20, .soundOn = true, .screaming = true}, true},
+        {"its warning far off", {.distance = 25, .soundOn = true}, false},
+        {"a scream far off", {.distance = 25, .soundOn = true, .screaming = true}, true},
     };
     for (const Case& c : cases) EXPECT_EQ(PerceivesClown(c.cues), c.perceived) << c.what;
 }
