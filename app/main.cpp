@@ -216,7 +216,7 @@ int Run(int argc, char** argv) {
     app.add_option("--ads", o.ads, "A simulated ad network's setting, e.g. --ads \"mobile fill 0.5\" (repeatable)");
     app.add_flag("--list-classes", o.listClasses, "Print every bound class with its fields and operations, then exit");
     app.add_flag("--schema", o.schema, "Print the JSON Schema of content files, generated from the bind tables, then exit");
-    app.add_option("--window", o.window, "Window size WxH (headless: the screen size drawn by screenshots)");
+    app.add_option("--window", o.window, "Window size WxH (headless: the virtual screen, 1280x720 unless given)");
     app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 or Alt+Enter toggles it)");
     app.add_option("--screenshot", o.screenshot, "Headless: write a PNG of the last frame after the script");
     app.add_option("--difficulty", o.difficulty, "Store this difficulty level (0 Baby .. 4 NightMare) before the start scene")
@@ -266,7 +266,7 @@ int Run(int argc, char** argv) {
     std::string noDisplay;
     if (!o.headless && !nw::DisplayAvailable(&noDisplay))
         return Fail("cannot open a window: " + noDisplay + " (pass --headless to run without one)");
-    if (o.headless && width > 0) nw::Screen::SetResolution(width, height);
+    if (o.headless) nw::Screen::SetResolution(width > 0 ? width : 1280, width > 0 ? height : 720);
 
     std::string error;
     if (!o.logFile.empty() && !nw::LogSink::OpenFile(o.logFile, &error)) return Fail(error);

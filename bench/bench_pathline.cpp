@@ -1,6 +1,9 @@
 // The path line's cost per frame: the path creator's whole frame step (the ray down from its
 // marker, the random start snapped onto the mesh, the path query and both lines rewritten) on a
-// level-sized mesh, against the raw Detour path query between the same endpoints.
+// level-sized mesh, against the raw Detour path query between the same endpoints. The start
+// wanders at random each frame and the length of a search depends on where it starts, so both sides
+// replay one cycle of draws: the frame step re-seeds the generator every kCycle frames, and the raw
+// query walks the starts that cycle produced.
 #include "bench/BenchLevel.h"
 #include "bench/RawDetour.h"
 #include "engine/core/Engine.h"
@@ -9,6 +12,7 @@
 #include "platform/LineRenderer.h"
 #include "platform/NavAgent.h"
 #include "platform/Physics.h"
+#include "platform/Random.h"
 #include "platform/SceneObject.h"
 #include "platform/Transform.h"
 
@@ -20,6 +24,19 @@ using nw::Vector3;
 
 // From the first room of the 60 x 60 m plan to the opposite corner room, through the doors.
 constexpr Vector3 kMarkerAt{2, 1, 2}, kDestinationAt{58, 0, 57};
+constexpr int kCycle = 64;
+constexpr uint64_t kSeed = 7;
+
+// The starts of one cycle of frame steps.
+std::vector<Vector3> CycleStarts(mapPathCreator& creator) {
+    std::vector<Vector3> starts;
+    nw::Random::InitState(kSeed);
+    for (int i = 0; i < kCycle; ++i) {
+        creator.Update();
+        starts.push_back(creator.StartPoint());
+    }
+    return starts;
+}
 
 struct PathLevel {
     nw::Engine engine;
@@ -55,11 +72,27 @@ struct PathLevel {
 void BM_PathLine_Frame(benchmark::State& state) {
     PathLevel level;
     level.creator->SetEnabled(false);  // only its own step is timed
-    for (auto _ : state) level.creator->Update();
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame++ % kCycle == 0) nw::Random::InitState(kSeed);
+        level.creator->Update();
+    }
     state.counters["corners"] = double(level.creator->WayPoints().size());
     if (level.creator->WayPoints().size() < 2) state.SkipWithError("no path drawn");
 }
 BENCHMARK(BM_PathLine_Frame)->Unit(benchmark::kMicrosecond);
+
+// The engine's path query alone over the same starts: what the frame step adds besides it.
+void BM_PathLine_QueryOnly(benchmark::State& state) {
+    PathLevel level;
+    const std::vector<Vector3> starts = CycleStarts(*level.creator);
+    nw::NavMeshPath path;
+    size_t frame = 0;
+    for (auto _ : state)
+        nw::NavMeshQueries::CalculatePath(starts[frame++ % starts.size()], kDestinationAt, nw::AllAreas, path);
+    state.counters["corners"] = double(path.corners.size());
+}
+BENCHMARK(BM_PathLine_QueryOnly)->Unit(benchmark::kMicrosecond);
 
 void BM_PathLine_RawDetour(benchmark::State& state) {
     PathLevel level;
@@ -69,8 +102,9 @@ void BM_PathLine_RawDetour(benchmark::State& state) {
         state.SkipWithError("no Detour mesh");
         return;
     }
-    const Vector3 from = level.creator->StartPoint();
-    for (auto _ : state) benchmark::DoNotOptimize(raw.Length(from, kDestinationAt));
+    const std::vector<Vector3> starts = CycleStarts(*level.creator);
+    size_t frame = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(raw.Length(starts[frame++ % starts.size()], kDestinationAt));
     state.counters["corners"] = raw.cornerCount();
 }
 BENCHMARK(BM_PathLine_RawDetour)->Unit(benchmark::kMicrosecond);

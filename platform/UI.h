@@ -161,7 +161,7 @@ public:
     bool Press();
 };
 
-// The output surface. Headless runs use 1920x1080 unless told otherwise.
+// The output surface. Headless runs of the game use 1280x720 unless told otherwise.
 namespace Screen {
 int width();
 int height();

@@ -5,6 +5,7 @@ class, a malformed or unknown call) and that the copy in docs/ is the generated 
 Debian's python3-jsonschema (/usr/bin/python3).
 
 usage: check_schema.py NIGHTWARD_EXE COMMITTED_SCHEMA CONTENT_DIR..."""
+import collections
 import copy
 import json
 import pathlib
@@ -17,6 +18,51 @@ import jsonschema
 NOT_SCENE_DATA = {"ads.json"}
 
 
+class CachingValidator:
+    """Validates documents as the schema does, each distinct component once: the levels repeat the
+    same components many times over, and a component's check (one case per class) is most of the
+    work. A component's validity depends on nothing outside it, so the document is checked with
+    components taken as any object, and each component alone against the component definition."""
+
+    def __init__(self, schema):
+        skeleton = copy.deepcopy(schema)
+        skeleton["$defs"]["component"] = {"type": "object"}
+        self.skeleton = jsonschema.Draft202012Validator(skeleton)
+        self.component = jsonschema.Draft202012Validator(
+            {"$schema": schema.get("$schema"), "$defs": schema["$defs"], "$ref": "#/$defs/component"})
+        self.seen = {}
+
+    def iter_errors(self, doc):
+        errors = list(self.skeleton.iter_errors(doc))
+        if errors:
+            yield from errors
+            return
+        for path, component in components_of(doc, ()):
+            key = json.dumps(component, sort_keys=True)
+            if key not in self.seen:
+                self.seen[key] = list(self.component.iter_errors(component))
+            for error in self.seen[key]:
+                error = copy.copy(error)
+                error.path = collections.deque(path + tuple(error.path))
+                error.relative_path = error.path
+                yield error
+
+
+def components_of(node, path):
+    """The components of every scene object in a document, with their paths."""
+    if isinstance(node, dict):
+        comps = node.get("components")
+        if "name" in node and isinstance(comps, list):
+            for i, c in enumerate(comps):
+                yield path + ("components", i), c
+        for k, v in node.items():
+            if k != "components":
+                yield from components_of(v, path + (k,))
+    elif isinstance(node, list):
+        for i, v in enumerate(node):
+            yield from components_of(v, path + (i,))
+
+
 def main():
     if len(sys.argv) < 4:
         print(__doc__.strip().splitlines()[-1], file=sys.stderr)
@@ -24,7 +70,7 @@ def main():
     exe, committed, dirs = sys.argv[1], pathlib.Path(sys.argv[2]), sys.argv[3:]
     schema = json.loads(subprocess.run([exe, "--schema"], check=True, capture_output=True, text=True).stdout)
     jsonschema.Draft202012Validator.check_schema(schema)
-    validator = jsonschema.Draft202012Validator(schema)
+    validator = CachingValidator(schema)
 
     passed = failed = 0
     if json.loads(committed.read_text()) != schema:

@@ -1,6 +1,7 @@
 #include "engine/gfx/UiDraw.h"
 
 #include "platform/SceneObject.h"
+#include "platform/UIEffects.h"
 
 #include <algorithm>
 
@@ -25,6 +26,26 @@ struct Quads {
 };
 
 Color Dimmed(Color c) { return {c.r * 0.5f, c.g * 0.5f, c.b * 0.5f, c.a * 0.6f}; }
+
+// An outline is the graphic itself four more times, in the outline's colour and shifted by its
+// distance to each diagonal, drawn beneath it: the shape (a sprite's or a glyph's) shows round the edge.
+void AddOutline(std::vector<UiQuad>& out, size_t first, const Outline& outline, float scale) {
+    const size_t end = out.size();
+    if (first == end) return;
+    const float dx = outline.effectDistance.x * scale, dy = outline.effectDistance.y * scale;
+    std::vector<UiQuad> shadows;
+    shadows.reserve((end - first) * 4);
+    for (const auto [sx, sy] : {std::pair{dx, dy}, {dx, -dy}, {-dx, dy}, {-dx, -dy}})
+        for (size_t i = first; i < end; ++i) {
+            UiQuad s = out[i];
+            s.x0 += sx, s.x1 += sx;
+            s.y0 -= sy, s.y1 -= sy;  // the distance is y up, pixels y down
+            s.color = {outline.effectColor.r, outline.effectColor.g, outline.effectColor.b,
+                       outline.effectColor.a * out[i].color.a};
+            shadows.push_back(s);
+        }
+    out.insert(out.begin() + static_cast<std::ptrdiff_t>(first), shadows.begin(), shadows.end());
+}
 
 }  // namespace
 
@@ -73,6 +94,8 @@ std::vector<UiQuad> BuildUiQuads(const std::vector<UiElement>& layout, const Fon
         }
         if (auto* text = o.GetComponent<Text>(); text && text->enabled() && font)
             font->Layout(text->text(), text->fontSize * e.scale, r, text->alignment, text->color, out);
+        if (auto* outline = o.GetComponent<Outline>(); outline && outline->enabled())
+            AddOutline(out, first, *outline, e.scale);
         if (e.Turned())
             for (size_t i = first; i < out.size(); ++i) {
                 out[i].right = e.right;

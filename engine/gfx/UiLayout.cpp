@@ -35,6 +35,14 @@ struct Walker {
             float w = (ax1 - ax0) + rt->sizeDelta.x, h = (ay1 - ay0) + rt->sizeDelta.y;
             float px = ax0 + (ax1 - ax0) * rt->pivot.x + rt->anchoredPosition.x;
             float py = ay0 + (ay1 - ay0) * rt->pivot.y + rt->anchoredPosition.y;
+            // Code that places an element by its world position (a marker over a point of the
+            // world) gives screen pixels, origin bottom left: that is where its pivot goes.
+            // Authored layouts leave transform positions at zero and place by anchors.
+            if (const Vector3 local = rt->localPosition(); local.x != 0 || local.y != 0) {
+                const Vector3 placed = rt->position();
+                px = placed.x / scale;
+                py = placed.y / scale;
+            }
             rect = {px - rt->pivot.x * w, py - rt->pivot.y * h, w, h};
             turn = parentTurn * rt->localRotation();
             pivotX = px;

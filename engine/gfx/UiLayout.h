@@ -2,7 +2,9 @@
 // Lays the canvases out on the screen: every active object under a canvas gets a rectangle in
 // pixels, in drawing order (canvases by sorting order, then depth first). The reference
 // resolution is the root's own size (the size the layout was authored at); the canvas is scaled
-// to fit the screen and centred, and its root then spans the whole screen.
+// to fit the screen and centred, and its root then spans the whole screen. An element whose position
+// code has set (its local position is not zero) has its pivot at its world position, in screen pixels from the
+// bottom left, as on a screen-space canvas.
 #include "platform/UI.h"
 
 #include <vector>

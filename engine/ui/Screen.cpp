@@ -1,5 +1,7 @@
 #include "platform/UI.h"
 
+#include "platform/Input.h"
+
 #include <algorithm>
 
 namespace nw::Screen {
@@ -19,6 +21,8 @@ void SetResolution(int w, int h, bool fullscreen) {
     g_width = std::max(w, 1);
     g_height = std::max(h, 1);
     g_fullScreen = fullscreen;
+    // Pointer and touch positions are read against the same size.
+    Input::Current().SetScreenSize({static_cast<float>(g_width), static_cast<float>(g_height)});
 }
 
 }  // namespace nw::Screen

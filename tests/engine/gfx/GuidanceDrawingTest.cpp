@@ -5,6 +5,7 @@
 #include "engine/gfx/UiLayout.h"
 #include "platform/LineRenderer.h"
 #include "platform/Objects.h"
+#include "platform/Rendering.h"
 #include "platform/SceneObject.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,33 @@ TEST_F(GuidanceDrawingTest, ThePathLineLiesAlongTheFloor) {
     auto [cx, cy] = CentreOfChange(with, without, {0, 0, float(kW), float(kH)}, &count);
     ASSERT_GT(count, 30) << "the line is drawn";
     EXPECT_GT(cy, kH / 2.0f) << "below the horizon: on the floor";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GuidanceDrawingTest, TheMarkerIsDrawnOverTheObjectiveOnTheScreen) {
+    // The note is on the west wall: turned to face it, the read-out swaps its arrow for the marker,
+    // which the read-out places by screen pixels (bottom left origin) just above the note.
+    game->Run("call /Level00/Puzzles/Quests QuestManager.UpdateQuestPosition \"/Level00/Puzzles/Note\"\n"
+              "set /_FPSPlayer Transform.localEulerAngles [0, 270, 0]\nframes 2\n");
+    const nw::SceneObject* marker = nw::Objects::Find("/HUD/DistanceReadout/Marker");
+    ASSERT_TRUE(marker->GetComponent<nw::Image>()->enabled());
+    const nw::Vector3 placed = marker->transform().position();
+    nw::gfx::Pixels with = Draw();
+    game->Run("set /HUD/DistanceReadout/Marker Image.enabled false\n");
+    nw::gfx::Pixels without = Draw();
+    int count = 0;
+    auto [cx, cy] = CentreOfChange(with, without, {0, 0, float(kW), float(kH)}, &count);
+    ASSERT_GT(count, 20) << "the marker is drawn";
+    EXPECT_NEAR(cx, placed.x, 3) << "where the read-out put it";
+    EXPECT_NEAR(cy, kH - placed.y, 3);
+    // Over the note itself: the note projects to the same column, a little below.
+    const nw::Vector3 note = nw::Camera::main()->WorldToScreenPoint(nw::Objects::Find("/Level00/Puzzles/Note")->transform().position());
+    EXPECT_NEAR(cx, note.x, 3);
+    EXPECT_GT(kH - cy, note.y) << "above it";
+    EXPECT_LT(kH - cy, note.y + 80);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // Canvases on screens of other sizes than the authored one, and presses by pointer or touch.
 #include "engine/gfx/Font.h"
+#include "engine/gfx/UiDraw.h"
 #include "engine/gfx/UiLayout.h"
 #include "engine/window/PointerPresses.h"
 
 #include "engine/core/Engine.h"
 #include "platform/Objects.h"
 #include "platform/SceneObject.h"
+#include "platform/UIEffects.h"
 #include "tests/engine/TestContent.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +153,53 @@ TEST_F(UiLayoutTest, APressCountsWhereThePointerIsLetGo) {
     presses.Up(layout, volume.x + volume.w * 0.8f, y);
     EXPECT_NEAR(nw::Objects::Find("Volume")->GetComponent<nw::Slider>()->value(), 8, 0.01f);
     EXPECT_EQ(Clicks(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Code that places an element by screen pixels (bottom left origin, as a marker over a world point
+// is placed) moves its rectangle there, children and all; an element back at zero follows its anchors.
+TEST_F(UiLayoutTest, AnElementPlacedByPixelsHasItsPivotThere) {
+    nw::Screen::SetResolution(1280, 720);
+    nw::SceneObject* go = nw::Objects::Find("/Hud/Panel/Go");
+    ASSERT_TRUE(go);
+    go->transform().SetPosition({100, 50, 0});
+    auto layout = nw::gfx::LayOutCanvases(1280, 720);
+    const float s = 1280.0f / 1920.0f;
+    ExpectRect(RectOf(layout, "Go"), {100 - 100 * s, 720 - 50 - 40 * s, 200 * s, 80 * s}, "placed by pixels");
+    ExpectRect(RectOf(layout, "Label"), {100 - 100 * s, 720 - 50 - 40 * s, 200 * s, 80 * s}, "its label with it");
+    go->transform().SetLocalPosition({0, 0, 0});
+    layout = nw::gfx::LayOutCanvases(1280, 720);
+    ExpectRect(RectOf(layout, "Go"), {640 - 100 * s, 360 + 100 * s - 40 * s, 200 * s, 80 * s}, "back on its anchors");
+}
+
+// An outline draws the graphic four more times beneath it, in its colour (times the graphic's
+// alpha), shifted by its distance (canvas units, y up) to each diagonal.
+TEST_F(UiLayoutTest, AnOutlineDrawsFourShiftedCopiesBeneath) {
+    nw::SceneObject* pause = nw::Objects::Find("/Hud/Pause");
+    ASSERT_TRUE(pause);
+    pause->GetComponent<nw::Image>()->color = {1, 1, 1, 0.5f};
+    auto* outline = pause->AddComponent<nw::Outline>();
+    outline->effectColor = {1, 0, 0, 1};
+    outline->effectDistance = {2, -3};
+    auto layout = nw::gfx::LayOutCanvases(1920, 1080);
+    const nw::gfx::ScreenRect r = RectOf(layout, "Pause");
+    std::vector<nw::gfx::UiQuad> quads;
+    for (const nw::gfx::UiQuad& q : nw::gfx::BuildUiQuads(layout, nullptr, {}))
+        if (q.x0 > r.x - 10 && q.x1 < r.x + r.w + 10 && q.y0 > r.y - 10 && q.y1 < r.y + r.h + 10) quads.push_back(q);
+    ASSERT_EQ(quads.size(), 5u);
+    std::vector<std::pair<float, float>> shifts;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(quads[i].color, (nw::Color{1, 0, 0, 0.5f}));
+        shifts.push_back({quads[i].x0 - r.x, quads[i].y0 - r.y});
+    }
+    EXPECT_EQ(shifts, (std::vector<std::pair<float, float>>{{2, 3}, {2, -3}, {-2, 3}, {-2, -3}}));
+    EXPECT_EQ(quads[4].color, (nw::Color{1, 1, 1, 0.5f})) << "the graphic itself on top";
+    const size_t withOutline = nw::gfx::BuildUiQuads(layout, nullptr, {}).size();
+    outline->SetEnabled(false);
+    EXPECT_EQ(nw::gfx::BuildUiQuads(layout, nullptr, {}).size(), withOutline - 4) << "a disabled outline draws nothing";
 }
 
 }  // namespace
