@@ -344,10 +344,6 @@ void Bot::Evade(double now) {
                 ways.push_back(way);
             }
         }
-        if (std::getenv("NIGHTWARD_BOT_OPTIONS"))
-            for (const RetreatOption& o : options)
-                std::fprintf(stderr, "  option (%.1f %.1f) me %.1f clown %.1f nearest %.1f\n", o.point.x, o.point.z,
-                             o.playerPath, o.clownPath, o.nearestToClown);
         std::vector<Vector3> chosen;
         if (auto best = ChooseRetreat(options, 3.0f, pace_)) {
             for (size_t i = 0; i < options.size(); ++i)
