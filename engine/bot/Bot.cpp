@@ -231,10 +231,11 @@ bool Bot::HandlePanels(double now) {
         if (TapButton(button, &cover) == Tap::Covered && up == ActiveAt("/HUD/LevelFailedPanel")) {
             // The game-over screen lies over the failed panel, so no tap reaches its restart; a
             // retry needs it pressed all the same.
-            if (!coverWarned_)
+            static bool warned = false;  // once a run: every level's game-over screen does it
+            if (!warned)
                 Log::Warning("autoplay: {} is covered by {}; the bot presses it without the screen", button->Path(),
                              cover);
-            coverWarned_ = true;
+            warned = true;
             PressDirectly(button);
         }
         nextPress_ = now + 0.25;
