@@ -29,7 +29,7 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr float kUseRange = 1.6f;     // close enough to use what the objective names
 constexpr float kSameObject = 1.6f;   // the used thing stands at (or this near) the objective
 constexpr float kMouseDegreesPerPixel = 0.1f;
-constexpr double kPatience = 40;      // seconds kept from one objective before taking the risk
+constexpr double kPatience = 25;      // seconds kept from one objective before taking the risk
 
 float Ground(Vector3 a, Vector3 b) { return std::hypot(b.x - a.x, b.z - a.z); }
 
