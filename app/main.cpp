@@ -2,6 +2,7 @@
 // from a script (or standard input) and the exit status tells how the run went.
 #include "engine/ads/AdNetworks.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/bot/Autoplay.h"
 #include "engine/console/Console.h"
 #include "engine/console/ConsoleTerminal.h"
 #include "engine/core/Engine.h"
@@ -62,6 +63,8 @@ struct Options {
     bool fullscreen = false;
     std::string screenshot;
     std::vector<std::string> map;  // level number and picture file
+    std::optional<int> difficulty;
+    std::string autoplay;          // "all" or a level number
     std::string autoplayReport;
 };
 
@@ -233,7 +236,11 @@ int Run(int argc, char** argv) {
     app.add_option("--screenshot", o.screenshot, "Headless: write a PNG of the last frame after the script");
     app.add_option("--map", o.map, "Draw level N (1-40) from above into a PNG, then exit (--window sets its size)")
         ->expected(2)->type_name("N PATH.png");
-    app.add_option("--autoplay-report", o.autoplayReport, "Append a JSON line per level played; with --map, draw its last run");
+    app.add_option("--difficulty", o.difficulty, "Store this difficulty level (0 Baby .. 4 NightMare) before the start scene")
+        ->check(CLI::Range(0, 4));
+    app.add_option("--autoplay", o.autoplay, "Headless: the bot plays level N (1-40), or all of them through the menus");
+    app.add_option("--autoplay-report", o.autoplayReport,
+                   "Append one JSON line per level the bot played to this file (with --map: draw its last run of the level)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -257,6 +264,24 @@ int Run(int argc, char** argv) {
         return Fail("--window wants a size like 1280x720, found \"" + o.window + "\"");
     if (!o.map.empty()) return DrawMap(o, width, height);
     if (!o.headless && !o.screenshot.empty()) return Fail("--screenshot needs --headless (in a window, use the console)");
+    int autoplayLevel = 0;  // 0: the whole game
+    if (!o.autoplay.empty()) {
+        if (!o.headless) return Fail("--autoplay needs --headless");
+        if (!o.script.empty()) return Fail("--autoplay plays on its own; drop --script (the console's autoplay command plays from a script)");
+        if (o.autoplay != "all") {
+            char extra = 0;
+            if (std::sscanf(o.autoplay.c_str(), "%d%c", &autoplayLevel, &extra) != 1 || autoplayLevel < 1 ||
+                autoplayLevel > nw::bot::Autoplay::kLevels)
+                return Fail(fmt::format("--autoplay: expected all or a level from 1 to {}, found \"{}\"",
+                                        nw::bot::Autoplay::kLevels, o.autoplay));
+        }
+    }
+    if (!o.autoplayReport.empty()) {
+        // Opened once now, so a report that cannot be written stops the run before it starts.
+        std::ofstream report(o.autoplayReport, std::ios::app);
+        if (!report) return Fail("cannot append to the autoplay report " + o.autoplayReport);
+        nw::bot::SetAutoplayReport(o.autoplayReport);
+    }
     std::string noDisplay;
     if (!o.headless && !nw::DisplayAvailable(&noDisplay))
         return Fail("cannot open a window: " + noDisplay + " (pass --headless to run without one)");
@@ -304,6 +329,26 @@ int Run(int argc, char** argv) {
     for (const std::string& setting : o.ads)
         if (int bad = console.RunLine("ads " + setting); bad != nw::kConsoleOk) return bad;
 
+    if (o.difficulty) prefs->SetInt("difficultyLevel", *o.difficulty);
+    if (!o.autoplay.empty()) {
+        // A single level opens straight in the gameplay scene; the whole game starts where a player does.
+        int status = autoplayLevel > 0 ? nw::kConsoleOk : console.LoadScene(o.scene);
+        if (status != nw::kConsoleOk) return status;
+        // Standard output carries the bot's lines; the game's log still goes to --log-file, and
+        // its errors to standard error.
+        nw::LogSink::SetStdout(false);
+        const int errors = nw::LogSink::AddListener([](const nw::LogSink::Line& line) {
+            if (line.level == nw::LogLevel::Error) std::cerr << "error: " << line.text << '\n';
+            else if (line.level == nw::LogLevel::Warning && line.text.starts_with("autoplay:"))
+                std::cerr << "warning: " << line.text << '\n';
+        });
+        nw::bot::Autoplay autoplay(console, std::cout);
+        struct Unlisten {
+            int id;
+            ~Unlisten() { nw::LogSink::RemoveListener(id); }
+        } unlisten{errors};
+        return autoplayLevel > 0 ? autoplay.PlayLevel(autoplayLevel) : autoplay.PlayAll();
+    }
     int status = console.LoadScene(o.scene);
     if (status == nw::kConsoleOk && !o.headless) {
         // A script given with the window runs first, then the player takes over.
