@@ -29,6 +29,7 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr float kUseRange = 1.6f;     // close enough to use what the objective names
 constexpr float kSameObject = 1.6f;   // the used thing stands at (or this near) the objective
 constexpr float kMouseDegreesPerPixel = 0.1f;
+constexpr double kPatience = 40;      // seconds kept from one objective before taking the risk
 
 float Ground(Vector3 a, Vector3 b) { return std::hypot(b.x - a.x, b.z - a.z); }
 
@@ -66,9 +67,9 @@ float NearestOnGround(const std::vector<Vector3>& line, Vector3 p, float within 
 // it), with a margin.
 float DangerFor(int difficulty) {
     switch (difficulty) {
-        case 2: return 15.5f;
-        case 3: return 19.5f;
-        case 4: return 24.5f;
+        case 2: return 14.0f;
+        case 3: return 18.0f;
+        case 4: return 23.0f;
         default: return 6.5f;
     }
 }
@@ -148,6 +149,7 @@ void Bot::Think() {
     if (!haveObjective_) {
         objective_ = o;
         haveObjective_ = true;
+        objectiveSince_ = now;
     } else if (!(o == objective_)) {
         ++steps_;
         objective_ = o;
@@ -157,6 +159,7 @@ void Bot::Think() {
         used_ = nullptr;
         beyond_.reset();
         approachFrom_ = me_;
+        objectiveSince_ = now;
     }
     if (std::getenv("NIGHTWARD_BOT_TRACE") && now >= traceAt_) {
         traceAt_ = now + 0.5;
@@ -290,6 +293,8 @@ void Bot::Perceive(double now) {
 
 bool Bot::Threatened(double now) const {
     if (!clownKnown_ || now - clownSeenAt_ >= 0.75 || !(clownChasing_ || clownWalk_ < danger_)) return false;
+    // Long kept from the objective by it: a player takes the risk and runs only when it is close.
+    if (now - objectiveSince_ > kPatience) return clownWalk_ < 3 + 4 * pace_;
     // Close behind: run. Farther off, a player faster than the clown goes on with the objective
     // while the way there leads away from it.
     if (clownWalk_ < 4 + 4 * pace_ || path_.empty()) return true;
@@ -365,7 +370,7 @@ void Bot::Evade(double now) {
 }
 
 bool Bot::ShouldHoldBack(double now) {
-    if (!clownKnown_ || now - clownSeenAt_ > 6 || path_.empty() || clownWalk_ < danger_) {
+    if (!clownKnown_ || now - clownSeenAt_ > 6 || path_.empty() || clownWalk_ < danger_ || now - objectiveSince_ > kPatience) {
         holdSince_ = -1;
         return false;
     }

@@ -78,6 +78,7 @@ private:
     // The objective and the way to it.
     Objective objective_;
     bool haveObjective_ = false;
+    double objectiveSince_ = 0;
     std::vector<Vector3> path_;
     Vector3 pathGoal_{};
     double replanAt_ = 0, useSince_ = -1, lastUse_ = -10;

@@ -4,6 +4,9 @@
 #include "platform/Objects.h"
 #include "platform/Transform.h"
 
+#include <string>
+#include <unordered_map>
+
 namespace nw::bot {
 
 namespace {
@@ -17,8 +20,16 @@ void* Self(const Component* c, const FieldInfo& f) { return f.owner->cast(const_
 }  // namespace
 
 Component* FirstOfClass(std::string_view className, bool includeInactive) {
+    // The bot asks for the same few components every frame; the last one found is kept while it
+    // lives and still qualifies, so the scene is searched again only when it changed.
+    static std::unordered_map<std::string, Ref<Component>> found[2];
+    Ref<Component>& kept = found[includeInactive][std::string(className)];
+    if (Component* c = kept.Get())
+        if (!c->sceneObject()->IsDestroyed() && (includeInactive || c->isActiveAndEnabled())) return c;
     const ClassInfo* cls = ClassRegistry::Get().Find(className);
-    return cls ? Objects::FindObjectOfType(*cls, includeInactive) : nullptr;
+    Component* c = cls ? Objects::FindObjectOfType(*cls, includeInactive) : nullptr;
+    kept = c;
+    return c;
 }
 
 Component* ComponentOn(const SceneObject* object, std::string_view className) {
