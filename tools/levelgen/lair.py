@@ -12,7 +12,6 @@ cell's lane and the next one to its right (looking along the direction).
 """
 import argparse
 import pathlib
-import re
 import sys
 
 DIRS = {"e": (1, 0), "w": (-1, 0), "s": (0, 1), "n": (0, -1)}
@@ -44,6 +43,8 @@ def carve(rows, at, d, length, room, count):
     mid = length + 1 + depth // 2
     lamps = [(c0 + dc * mid + side[0] * (lo + hi) // 2, r0 + dr * mid + side[1] * ((lo + hi) // 2)),
              (c0 + dc * (length // 2), r0 + dr * (length // 2))]
+    if cells.get(at, " ") in "# ":
+        raise SystemExit(f"lair.py: {at} is not a floor cell of the map")
     for f in floor:
         if cells.get(f, " ") not in "# ":
             raise SystemExit(f"lair.py: the wing runs into {cells[f]!r} at {f}")
@@ -68,21 +69,29 @@ def carve(rows, at, d, length, room, count):
     return ["".join(cells.get((c, r), " ") for c in range(cmin, cmax + 1)).rstrip() for r in range(rmin, rmax + 1)]
 
 
+def pair(sep):
+    def parse(text):
+        try:
+            a, b = (int(v) for v in text.split(sep))
+        except ValueError:
+            raise argparse.ArgumentTypeError(f"expected two numbers like 3{sep}4, found {text!r}")
+        return a, b
+    return parse
+
+
 def main(argv):
     ap = argparse.ArgumentParser()
     ap.add_argument("plan", type=pathlib.Path)
-    ap.add_argument("at")
+    ap.add_argument("at", type=pair(","))
     ap.add_argument("dir", choices=DIRS)
     ap.add_argument("length", type=int)
-    ap.add_argument("--room", default="8x6")
+    ap.add_argument("--room", type=pair("x"), default=(8, 6))
     ap.add_argument("--waypoints", type=int, default=4)
     ap.add_argument("--write", action="store_true")
     a = ap.parse_args(argv)
     lines = a.plan.read_text().split("\n")
     s, e = lines.index("map") + 1, lines.index("end")
-    at = tuple(int(v) for v in a.at.split(","))
-    room = tuple(int(v) for v in a.room.split("x"))
-    new = carve(lines[s:e], at, a.dir, a.length, room, a.waypoints)
+    new = carve(lines[s:e], a.at, a.dir, a.length, a.room, a.waypoints)
     if a.write:
         lines[s:e] = new
         a.plan.write_text("\n".join(lines))
