@@ -93,7 +93,7 @@ def main(argv):
     ap.add_argument("plan", type=pathlib.Path)
     ap.add_argument("--away", type=float, default=24)
     ap.add_argument("--count", type=int)
-    ap.add_argument("--sight", type=float, default=9, help="the straight-line metres kept from the way")
+    ap.add_argument("--sight", type=float, default=0, help="the straight-line metres kept from the way")
     ap.add_argument("--write", action="store_true")
     a = ap.parse_args(argv)
     plan = read(a.plan)
