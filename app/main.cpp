@@ -338,6 +338,8 @@ int Run(int argc, char** argv) {
         nw::LogSink::SetStdout(false);
         const int errors = nw::LogSink::AddListener([](const nw::LogSink::Line& line) {
             if (line.level == nw::LogLevel::Error) std::cerr << "error: " << line.text << '\n';
+            else if (line.level == nw::LogLevel::Warning && line.text.starts_with("autoplay:"))
+                std::cerr << "warning: " << line.text << '\n';
         });
         nw::bot::Autoplay autoplay(console, std::cout);
         struct Unlisten {

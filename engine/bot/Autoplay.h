@@ -4,6 +4,9 @@
 //
 //   nightward --headless --autoplay all|N [--difficulty D] [--autoplay-report FILE]
 //   console: autoplay            plays the level that is open
+//
+// NIGHTWARD_BOT_TRACE=1 in the environment has the bot say on standard error what it sees and
+// does (twice a second, and at every use, code and flight).
 #include "platform/Vector.h"
 
 #include <cstdint>

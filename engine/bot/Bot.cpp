@@ -29,7 +29,7 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr float kUseRange = 1.6f;     // close enough to use what the objective names
 constexpr float kSameObject = 1.6f;   // the used thing stands at (or this near) the objective
 constexpr float kMouseDegreesPerPixel = 0.1f;
-constexpr double kPatience = 40;      // seconds kept from one objective before taking the risk
+constexpr double kPatience = 25;      // seconds kept from one objective before taking the risk
 
 float Ground(Vector3 a, Vector3 b) { return std::hypot(b.x - a.x, b.z - a.z); }
 
@@ -231,10 +231,11 @@ bool Bot::HandlePanels(double now) {
         if (TapButton(button, &cover) == Tap::Covered && up == ActiveAt("/HUD/LevelFailedPanel")) {
             // The game-over screen lies over the failed panel, so no tap reaches its restart; a
             // retry needs it pressed all the same.
-            if (!coverWarned_)
+            static bool warned = false;  // once a run: every level's game-over screen does it
+            if (!warned)
                 Log::Warning("autoplay: {} is covered by {}; the bot presses it without the screen", button->Path(),
                              cover);
-            coverWarned_ = true;
+            warned = true;
             PressDirectly(button);
         }
         nextPress_ = now + 0.25;
@@ -344,10 +345,6 @@ void Bot::Evade(double now) {
                 ways.push_back(way);
             }
         }
-        if (std::getenv("NIGHTWARD_BOT_OPTIONS"))
-            for (const RetreatOption& o : options)
-                std::fprintf(stderr, "  option (%.1f %.1f) me %.1f clown %.1f nearest %.1f\n", o.point.x, o.point.z,
-                             o.playerPath, o.clownPath, o.nearestToClown);
         std::vector<Vector3> chosen;
         if (auto best = ChooseRetreat(options, 3.0f, pace_)) {
             for (size_t i = 0; i < options.size(); ++i)

@@ -62,7 +62,6 @@ private:
 
     int difficulty_;
     bool allowRetry_ = true;
-    bool coverWarned_ = false;
     bool caught_ = false, finished_ = false;
     int steps_ = 0, stepsTotal_ = -1;
 
