@@ -9,6 +9,7 @@
 #include "engine/core/LogSink.h"
 #include "engine/gfx/Offscreen.h"
 #include "engine/kits/fps/SavedGame.h"
+#include "engine/map/MapCommand.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/reflect/Schema.h"
@@ -63,6 +64,7 @@ struct Options {
     std::string screenshot;
     std::optional<int> difficulty;
     std::string autoplay;          // "all" or a level number
+    std::vector<std::string> map;  // level number and picture file
     std::string autoplayReport;
 };
 
@@ -184,6 +186,19 @@ private:
 
 int Run(int argc, char** argv);
 
+// --map N PATH.png: the level drawn from above; the command opens the level itself.
+int DrawMap(const Options& o, int width, int height) {
+    int level = 0;
+    char extra = 0;
+    if (std::sscanf(o.map[0].c_str(), "%d%c", &level, &extra) != 1)
+        return Fail("--map: expected a level number, found \"" + o.map[0] + "\"");
+    nw::map::MapRequest request;
+    request.level = level, request.picture = o.map[1], request.content = o.content;
+    request.width = width, request.height = height;
+    if (!o.autoplayReport.empty()) request.report = o.autoplayReport;
+    return nw::map::RunMapCommand(request, std::cout, std::cerr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -222,7 +237,9 @@ int Run(int argc, char** argv) {
     app.add_option("--difficulty", o.difficulty, "Store this difficulty level (0 Baby .. 4 NightMare) before the start scene")
         ->check(CLI::Range(0, 4));
     app.add_option("--autoplay", o.autoplay, "Headless: the bot plays level N (1-40), or all of them through the menus");
-    app.add_option("--autoplay-report", o.autoplayReport, "Append one JSON line per level the bot played to this file");
+    app.add_option("--map", o.map, "Draw level N (1-40) from above into a PNG, then exit (--window sets its size)")
+        ->expected(2)->type_name("N PATH.png");
+    app.add_option("--autoplay-report", o.autoplayReport, "Append a JSON line per level played; with --map, draw its last run");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -244,6 +261,7 @@ int Run(int argc, char** argv) {
     int width = 0, height = 0;
     if (!o.window.empty() && !ParseSize(o.window, &width, &height))
         return Fail("--window wants a size like 1280x720, found \"" + o.window + "\"");
+    if (!o.map.empty()) return DrawMap(o, width, height);
     if (!o.headless && !o.screenshot.empty()) return Fail("--screenshot needs --headless (in a window, use the console)");
     int autoplayLevel = 0;  // 0: the whole game
     if (!o.autoplay.empty()) {

@@ -1,0 +1,231 @@
+#include "engine/map/LevelMap.h"
+
+#include "engine/nav/NavMeshDetour.h"
+#include "platform/Class.h"
+#include "platform/EventList.h"
+#include "platform/FirstPersonKit.h"
+#include "platform/Physics.h"
+#include "platform/SceneObject.h"
+#include "platform/Transform.h"
+
+#include <DetourNavMesh.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace nw::map {
+namespace {
+
+Vector2 Ground(Vector3 p) { return {p.x, p.z}; }
+
+const ClassInfo* ClassNamed(std::string_view name) { return ClassRegistry::Get().Find(name); }
+
+// Every object of the subtree, in hierarchy order, inactive ones included.
+void ForEachObject(const SceneObject& root, const std::function<void(const SceneObject&)>& visit) {
+    visit(root);
+    for (const Transform* child : root.transform().children())
+        if (child->sceneObject() && !child->sceneObject()->IsDestroyed()) ForEachObject(*child->sceneObject(), visit);
+}
+
+std::vector<Component*> ComponentsOf(const SceneObject& root, const ClassInfo* cls) {
+    std::vector<Component*> out;
+    if (!cls) return out;
+    ForEachObject(root, [&](const SceneObject& o) {
+        for (const auto& c : o.components())
+            if (c->IsA(*cls)) out.push_back(c.get());
+    });
+    return out;
+}
+
+// A bound field of a component, as the bind table lays it out.
+void* FieldAddress(Component* c, const FieldInfo& f) {
+    return f.address ? f.address(f.owner->cast(c)) : nullptr;
+}
+
+// Where a referenced object stands: a transform, any other component, or a scene object.
+std::optional<Vector2> PositionOf(Object* o) {
+    if (auto* c = dynamic_cast<Component*>(o)) return Ground(c->transform().position());
+    if (auto* s = dynamic_cast<SceneObject*>(o)) return Ground(s->transform().position());
+    return std::nullopt;
+}
+
+std::optional<Vector2> RefPosition(const TypeDesc& type, const void* value) {
+    if (type.kind != TypeKind::Ref || !type.readRef) return std::nullopt;
+    return PositionOf(type.readRef(value));
+}
+
+// The positions a list-of-references field holds, in order; absent entries are skipped.
+std::vector<Vector2> RefListPositions(Component* c, std::string_view field) {
+    std::vector<Vector2> out;
+    const FieldInfo* f = c->GetClass().FindField(field);
+    void* list = f ? FieldAddress(c, *f) : nullptr;
+    if (!list || f->type->kind != TypeKind::List) return out;
+    const TypeDesc& element = f->type->element();
+    for (size_t i = 0; i < f->type->listSize(list); ++i)
+        if (auto p = RefPosition(element, f->type->listAt(list, i))) out.push_back(*p);
+    return out;
+}
+
+// The footprint of a collider: its world shape seen from above.
+Outline Footprint(const Collider& collider) {
+    const WorldShape s = collider.ComputeWorldShape();
+    Outline out;
+    if (s.kind == ShapeKind::Box) {
+        // The convex hull of the box's corners on the ground (gift wrapping over 8 points).
+        std::vector<Vector2> corners;
+        const float half[3] = {s.halfExtents.x, s.halfExtents.y, s.halfExtents.z};
+        for (int i = 0; i < 8; ++i) {
+            Vector3 p = s.center;
+            for (int k = 0; k < 3; ++k) p = p + s.axes[k] * (((i >> k) & 1) ? half[k] : -half[k]);
+            corners.push_back(Ground(p));
+        }
+        std::sort(corners.begin(), corners.end(), [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+        auto cross = [](Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+        std::vector<Vector2> hull(16);
+        size_t k = 0;
+        for (size_t i = 0; i < corners.size(); ++i) {
+            while (k >= 2 && cross(hull[k - 2], hull[k - 1], corners[i]) <= 1e-6f) --k;
+            hull[k++] = corners[i];
+        }
+        for (size_t i = corners.size() - 1, t = k + 1; i-- > 0;) {
+            while (k >= t && cross(hull[k - 2], hull[k - 1], corners[i]) <= 1e-6f) --k;
+            hull[k++] = corners[i];
+        }
+        hull.resize(k > 1 ? k - 1 : k);
+        return hull;
+    }
+    // Spheres and capsules: the disc (or the stadium's bounding box) they cover.
+    Vector2 a = Ground(s.kind == ShapeKind::Sphere ? s.center : s.a), b = Ground(s.kind == ShapeKind::Sphere ? s.center : s.b);
+    const float r = s.radius;
+    if (std::abs(a.x - b.x) + std::abs(a.y - b.y) < 1e-3f) {
+        for (int i = 0; i < 16; ++i) {
+            const float t = i * 6.2831853f / 16;
+            out.push_back({a.x + r * std::cos(t), a.y + r * std::sin(t)});
+        }
+        return out;
+    }
+    const float x0 = std::min(a.x, b.x) - r, x1 = std::max(a.x, b.x) + r;
+    const float z0 = std::min(a.y, b.y) - r, z1 = std::max(a.y, b.y) + r;
+    return {{x0, z0}, {x1, z0}, {x1, z1}, {x0, z1}};
+}
+
+bool IsUnder(const SceneObject& o, const std::vector<const SceneObject*>& roots) {
+    for (const Transform* t = &o.transform(); t; t = t->parent())
+        if (std::find(roots.begin(), roots.end(), t->sceneObject()) != roots.end()) return true;
+    return false;
+}
+
+// The walkable polygons and the height most of the mesh lies at.
+float ReadWalkable(const NavMesh* mesh, LevelMap& map) {
+    const auto* detour = dynamic_cast<const nav::NavMeshDetour*>(mesh);
+    std::vector<float> heights;
+    if (detour) {
+        const dtNavMesh& raw = detour->Raw();
+        for (int t = 0; t < raw.getMaxTiles(); ++t) {
+            const dtMeshTile* tile = raw.getTile(t);
+            if (!tile || !tile->header) continue;
+            for (int p = 0; p < tile->header->polyCount; ++p) {
+                const dtPoly& poly = tile->polys[p];
+                if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) continue;
+                Outline outline;
+                for (int v = 0; v < poly.vertCount; ++v) {
+                    const float* at = &tile->verts[poly.verts[v] * 3];
+                    outline.push_back({at[0], at[2]});
+                    heights.push_back(at[1]);
+                }
+                map.walkable.push_back(std::move(outline));
+            }
+        }
+    }
+    if (heights.empty()) return 0;
+    std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+    return heights[heights.size() / 2];
+}
+
+// The objectives in quest order: the manager's first target, then each step's new target.
+void ReadObjectives(const SceneObject& root, LevelMap& map) {
+    for (Component* manager : ComponentsOf(root, ClassNamed("QuestManager"))) {
+        const FieldInfo* f = manager->GetClass().FindField("currentQuestPosition");
+        if (void* at = f ? FieldAddress(manager, *f) : nullptr)
+            if (auto p = RefPosition(*f->type, at)) map.objectives.push_back(*p);
+        break;
+    }
+    for (Component* step : ComponentsOf(root, ClassNamed("QuestData"))) {
+        const FieldInfo* f = step->GetClass().FindField("onCompleteEvent");
+        void* list = f ? FieldAddress(step, *f) : nullptr;
+        if (!list || f->type->kind != TypeKind::EventList || !f->type->eventCalls) continue;
+        for (const EventCall& call : *f->type->eventCalls(list)) {
+            if (!call.method || call.method->name != "UpdateQuestPosition" || !call.arg) continue;
+            if (auto p = RefPosition(*call.arg->type(), call.arg->get())) map.objectives.push_back(*p);
+        }
+    }
+}
+
+}  // namespace
+
+bool LevelMap::Bounds(Vector2* lo, Vector2* hi) const {
+    bool any = false;
+    auto add = [&](Vector2 p) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+        if (!any) *lo = *hi = p;
+        lo->x = std::min(lo->x, p.x), lo->y = std::min(lo->y, p.y);
+        hi->x = std::max(hi->x, p.x), hi->y = std::max(hi->y, p.y);
+        any = true;
+    };
+    for (const auto* group : {&walkable, &walls, &doors})
+        for (const Outline& o : *group)
+            for (Vector2 p : o) add(p);
+    for (const auto* points : {&route, &objectives, &path, &exitArea})
+        for (Vector2 p : *points) add(p);
+    if (start) add(*start);
+    if (exit) add(*exit);
+    return any;
+}
+
+LevelMap ReadLevelMap(const SceneObject& root, const NavMesh* mesh) {
+    LevelMap map;
+    const float floorY = ReadWalkable(mesh, map);
+
+    // Doors, the clown and other walkers are drawn (or left out) on their own, not as walls.
+    std::vector<const SceneObject*> doors, walkers;
+    for (const char* cls : {"Door", "OpenDoor"})
+        for (Component* c : ComponentsOf(root, ClassNamed(cls))) doors.push_back(&c->GetSceneObject());
+    for (const char* cls : {"KillerClown", "NavMeshAgent"})
+        for (Component* c : ComponentsOf(root, ClassNamed(cls))) walkers.push_back(&c->GetSceneObject());
+
+    for (Component* c : ComponentsOf(root, &ClassOf<Collider>())) {
+        const auto& collider = static_cast<const Collider&>(*c);
+        if (collider.isTrigger) continue;
+        const SceneObject& o = c->GetSceneObject();
+        if (IsUnder(o, doors)) {
+            // A door shows where it stands whether it is open or shut.
+            map.doors.push_back(Footprint(collider));
+            continue;
+        }
+        if (!collider.enabled() || !o.activeInHierarchy() || IsUnder(o, walkers)) continue;
+        // Floors lie below the body and ceilings above it; what stands in between blocks the way.
+        const Bounds b = collider.bounds();
+        if (b.min().y < floorY + 1.6f && b.max().y > floorY + 0.4f) map.walls.push_back(Footprint(collider));
+    }
+
+    for (Component* clown : ComponentsOf(root, ClassNamed("KillerClown"))) {
+        map.route = RefListPositions(clown, "wP");
+        break;
+    }
+    for (Component* s : ComponentsOf(root, &ClassOf<fps::PlayerStart>())) {
+        map.start = Ground(s->transform().position());
+        const Vector3 f = s->transform().forward();
+        if (std::abs(f.x) + std::abs(f.z) > 1e-3f) map.startFacing = Vector2{f.x, f.z} / std::hypot(f.x, f.z);
+        break;
+    }
+    for (Component* e : ComponentsOf(root, ClassNamed("LevelExit"))) {
+        map.exit = Ground(e->transform().position());
+        if (auto* box = e->GetSceneObject().GetComponent<BoxCollider>()) map.exitArea = Footprint(*box);
+        break;
+    }
+    ReadObjectives(root, map);
+    return map;
+}
+
+}  // namespace nw::map
