@@ -62,9 +62,9 @@ struct Options {
     std::string window;            // "WxH"
     bool fullscreen = false;
     std::string screenshot;
-    std::vector<std::string> map;  // level number and picture file
     std::optional<int> difficulty;
     std::string autoplay;          // "all" or a level number
+    std::vector<std::string> map;  // level number and picture file
     std::string autoplayReport;
 };
 
@@ -234,13 +234,12 @@ int Run(int argc, char** argv) {
     app.add_option("--window", o.window, "Window size WxH (headless: the virtual screen, 1280x720 unless given)");
     app.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen (F11 or Alt+Enter toggles it)");
     app.add_option("--screenshot", o.screenshot, "Headless: write a PNG of the last frame after the script");
-    app.add_option("--map", o.map, "Draw level N (1-40) from above into a PNG, then exit (--window sets its size)")
-        ->expected(2)->type_name("N PATH.png");
     app.add_option("--difficulty", o.difficulty, "Store this difficulty level (0 Baby .. 4 NightMare) before the start scene")
         ->check(CLI::Range(0, 4));
     app.add_option("--autoplay", o.autoplay, "Headless: the bot plays level N (1-40), or all of them through the menus");
-    app.add_option("--autoplay-report", o.autoplayReport,
-                   "Append one JSON line per level the bot played to this file (with --map: draw its last run of the level)");
+    app.add_option("--map", o.map, "Draw level N (1-40) from above into a PNG, then exit (--window sets its size)")
+        ->expected(2)->type_name("N PATH.png");
+    app.add_option("--autoplay-report", o.autoplayReport, "Append a JSON line per level played; with --map, draw its last run");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

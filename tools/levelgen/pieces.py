@@ -284,7 +284,7 @@ def puzzle_canvas(note_text, skip_to):
 
 
 def game_over_canvas():
-    return node("GameOverCanvas", None, [rect([0, 0], [1920, 1080]), comp("Canvas", {"sortingOrder": 30})], [
+    return node("GameOverCanvas", None, [rect([0, 0], [1920, 1080]), comp("Canvas", {"sortingOrder": 15})], [
         node("BloodSplash0", None, [rect([-400, 150], [700, 500]), comp("Image", {"color": [0.55, 0, 0, 0.8]})], id="blood0", active=False),
         node("BloodSplash1", None, [rect([450, -200], [800, 600]), comp("Image", {"color": [0.45, 0, 0, 0.85]})], id="blood1", active=False),
         node("GameOver", None, [rect([0, 0], [1920, 1080]), comp("Image", {"color": [0, 0, 0, 0.9]})], [

@@ -1,0 +1,101 @@
+#!/usr/bin/python3
+"""Plays the bot over levels x difficulties x seeds at once and prints a table: per level and
+difficulty, the runs finished, the median time of those and the catches of every run.
+
+  tools/levelgen/sweep.py                              # levels 1-40, Baby/Ghost/NightMare, seeds 1-5
+  tools/levelgen/sweep.py --levels 2-5,13 --difficulties 4 --seeds 1-3 --jobs 8
+  tools/levelgen/sweep.py --reports runs/              # also keep each run's report (the bot's path)
+
+A quick tool for tuning plans; tools/balance.py writes the table of docs/levels.md.
+"""
+import argparse
+import concurrent.futures
+import json
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+NAMES = {0: "Baby", 1: "Easy", 2: "Ghost", 3: "Hard", 4: "NightMare"}
+
+
+def numbers(text, lo, hi):
+    """'1-13', '5' or '1,3,7-9' to a sorted list inside lo..hi."""
+    out = set()
+    for part in text.split(","):
+        a, _, b = part.partition("-")
+        try:
+            first, last = int(a), int(b or a)
+        except ValueError:
+            raise argparse.ArgumentTypeError(f"expected numbers like 1-13 or 5, found {text!r}")
+        if not lo <= first <= last <= hi:
+            raise argparse.ArgumentTypeError(f"{part!r} is outside {lo}..{hi}")
+        out.update(range(first, last + 1))
+    return sorted(out)
+
+
+def play(exe, level, difficulty, seed, folder, timeout):
+    report = Path(folder) / f"level{level:02d}-d{difficulty}-s{seed}.jsonl"
+    report.unlink(missing_ok=True)
+    command = [str(exe), "--headless", "--prefs", ":memory:", "--seed", str(seed), "--difficulty", str(difficulty),
+               "--autoplay", str(level), "--autoplay-report", str(report)]
+    run = {"level": level, "difficulty": difficulty, "seed": seed, "finished": False, "seconds": None, "caught": 0}
+    try:
+        done = subprocess.run(command, cwd=ROOT, capture_output=True, text=True, timeout=timeout)
+    except subprocess.TimeoutExpired:
+        return dict(run, note="killed")
+    try:
+        record = json.loads(report.read_text().splitlines()[-1])
+    except (OSError, IndexError, ValueError):
+        return dict(run, note=f"no report, exit {done.returncode}: {done.stderr.strip()[:80]}")
+    return dict(run, finished=bool(record.get("finished")), seconds=record.get("seconds"),
+                caught=record.get("caught", 0), steps=record.get("steps"), total=record.get("stepsTotal"))
+
+
+def cell(runs):
+    done = [r for r in runs if r["finished"]]
+    median = f"{statistics.median(r['seconds'] for r in done):5.0f}s" if done else "    -"
+    caught = sum(r["caught"] or 0 for r in runs)
+    return f"{len(done)}/{len(runs)} {median} c{caught:<2d}"
+
+
+def main(argv):
+    p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    p.add_argument("--nightward", type=Path, default=ROOT / "build/nightward")
+    p.add_argument("--levels", type=lambda t: numbers(t, 1, 40), default=list(range(1, 41)))
+    p.add_argument("--difficulties", type=lambda t: numbers(t, 0, 4), default=[0, 2, 4])
+    p.add_argument("--seeds", type=lambda t: numbers(t, 0, 10**6), default=list(range(1, 6)))
+    p.add_argument("--jobs", type=int, default=8)
+    p.add_argument("--timeout", type=float, default=120, help="wall seconds before a run is killed")
+    p.add_argument("--reports", type=Path, help="keep each run's report in this folder")
+    p.add_argument("--runs", action="store_true", help="also print every run that failed")
+    a = p.parse_args(argv)
+    if not os.access(a.nightward, os.X_OK):
+        p.error(f"no executable {a.nightward}")
+    jobs = [(n, d, s) for n in a.levels for d in a.difficulties for s in a.seeds]
+    with tempfile.TemporaryDirectory(prefix="nw-sweep-") as tmp:
+        folder = a.reports or Path(tmp)
+        folder.mkdir(parents=True, exist_ok=True)
+        with concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
+            runs = list(pool.map(lambda j: play(a.nightward, *j, folder, a.timeout), jobs))
+    seeds = f"seeds {a.seeds[0]}-{a.seeds[-1]}" if len(a.seeds) > 1 else f"seed {a.seeds[0]}"
+    print(f"level | " + " | ".join(f"{NAMES[d]:>9s} fin  med  catches" for d in a.difficulties) + f"   ({seeds})")
+    for n in a.levels:
+        row = [cell([r for r in runs if r["level"] == n and r["difficulty"] == d]) for d in a.difficulties]
+        print(f"{n:5d} | " + " | ".join(f"{c:>24s}" for c in row))
+    for d in a.difficulties:
+        mine = [r for r in runs if r["difficulty"] == d]
+        print(f"{NAMES[d]}: {sum(r['finished'] for r in mine)}/{len(mine)} finished")
+    if a.runs:
+        for r in runs:
+            if not r["finished"]:
+                print(f"  failed: level {r['level']} {NAMES[r['difficulty']]} seed {r['seed']}: "
+                      f"steps {r.get('steps')}/{r.get('total')}, caught {r['caught']}, {r.get('seconds')} s {r.get('note', '')}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,85 @@
+#!/usr/bin/python3
+"""The clown-round tools: the wing lair.py carves, the round route.py proposes, the distances
+reach.py measures. Run: /usr/bin/python3 tools/levelgen/test_routes.py"""
+import pathlib
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+import levelgen  # noqa: E402
+from lair import carve  # noqa: E402
+from planfile import read  # noqa: E402
+from reach import analyse  # noqa: E402
+from route import propose  # noqa: E402
+
+# A corridor with the clown's waypoints on the way to the exit.
+PLAN = '''set style=ward code=4711
+set note="The code is on the wall."
+map
+##############################
+#n.S..........0.....1.......E#
+#p...........................#
+#k...........................#
+##############################
+end
+n = note
+p = projector
+k = keypad
+quest n "Read the note"
+quest k "Open the keypad"
+quest E "Leave"
+'''
+
+
+def plan_of(text):
+    with tempfile.TemporaryDirectory() as folder:
+        path = pathlib.Path(folder) / "level05.plan"
+        path.write_text(text)
+        return read(path)
+
+
+def with_map(rows):
+    head, rest = PLAN.split("map\n")
+    return head + "map\n" + "\n".join(rows) + "\nend\n" + rest.split("end\n", 1)[1]
+
+
+def nearest(plan):
+    legs, _, mare = analyse(plan)
+    return min(l[3] for l in legs), mare
+
+
+class Routes(unittest.TestCase):
+    def test_a_round_on_the_way_is_at_no_distance(self):
+        plan = plan_of(PLAN)
+        self.assertLessEqual(nearest(plan)[0], 2)
+
+    def test_a_wing_keeps_the_round_as_far_as_its_passage_is_long(self):
+        rows = read_rows()
+        for length, at_least in ((6, 6), (14, 14)):
+            wing = carve(rows, (14, 3), "s", length, (8, 6), 4)
+            self.assertEqual([row[14] + row[20] for row in wing[1:2]], [".."], "the old waypoints stay on the way")
+            plan = plan_of(with_map(wing))
+            got, _ = nearest(plan)
+            self.assertGreaterEqual(got, at_least)
+            self.assertEqual(sorted(plan.waypoints), ["0", "1", "2", "3"])
+            # Every new floor cell is closed in by walls, so the generator takes the plan.
+            levelgen.build(plan, 5)
+
+    def test_a_wing_starts_at_a_floor_cell(self):
+        with self.assertRaisesRegex(SystemExit, "not a floor cell"):
+            carve(read_rows(), (14, 4), "s", 6, (8, 6), 4)
+
+    def test_the_proposed_round_keeps_its_distance(self):
+        plan = plan_of(with_map(carve(read_rows(), (14, 3), "s", 16, (8, 6), 4)))
+        wps, got, _ = propose(plan, 12, 3, 0)
+        self.assertEqual(len(wps), 3)
+        self.assertGreaterEqual(got, 12)
+
+
+def read_rows():
+    return PLAN.split("map\n")[1].split("\nend")[0].split("\n")
+
+
+if __name__ == "__main__":
+    unittest.main()
