@@ -228,15 +228,11 @@ bool Bot::HandlePanels(double now) {
     }
     if (button && now - panelSince_ >= after && now >= nextPress_) {
         std::string cover;
-        if (TapButton(button, &cover) == Tap::Covered && up == ActiveAt("/HUD/LevelFailedPanel")) {
-            // The game-over screen lies over the failed panel, so no tap reaches its restart; a
-            // retry needs it pressed all the same.
-            static bool warned = false;  // once a run: every level's game-over screen does it
-            if (!warned)
-                Log::Warning("autoplay: {} is covered by {}; the bot presses it without the screen", button->Path(),
-                             cover);
-            warned = true;
-            PressDirectly(button);
+        if (TapButton(button, &cover) == Tap::Covered && coveredWarned_ != button) {
+            // A player's tap cannot reach it either: said once, and the bot keeps trying (the
+            // cover may go), as a player would.
+            Log::Error("autoplay: {} is covered by {}; no tap reaches it", button->Path(), cover);
+            coveredWarned_ = button;
         }
         nextPress_ = now + 0.25;
     }

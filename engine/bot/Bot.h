@@ -73,6 +73,7 @@ private:
     // Panels: when each one came up, and the next press allowed.
     double panelSince_ = -1, nextPress_ = 0;
     Ref<SceneObject> panel_;
+    const SceneObject* coveredWarned_ = nullptr;  // the covered button last reported
 
     // The objective and the way to it.
     Objective objective_;

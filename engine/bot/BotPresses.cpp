@@ -32,9 +32,4 @@ Tap TapButton(const SceneObject* button, std::string* cover) {
     return Tap::NotShown;
 }
 
-bool PressDirectly(const SceneObject* button) {
-    Button* b = button ? button->GetComponent<Button>() : nullptr;
-    return b && b->Press();
-}
-
 }  // namespace nw::bot

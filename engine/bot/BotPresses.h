@@ -16,8 +16,4 @@ enum class Tap { Pressed, NotShown, Covered, NoReaction };
 // given) is set to that element's path.
 Tap TapButton(const SceneObject* button, std::string* cover = nullptr);
 
-// Presses the button without the screen (as the console's press does): for a button a tap cannot
-// reach because the scene covers it. Returns whether it reacted.
-bool PressDirectly(const SceneObject* button);
-
 }  // namespace nw::bot
