@@ -219,7 +219,7 @@ public:
 };
 
 // A level's player start. Enabling it empties the player's hands and inventory and gives the
-// starting items; disabling it empties them again; UpdatePosition puts the player here.
+// starting items; disabling it empties them again; UpdatePosition puts the player here, facing its way.
 class PlayerStart : public Component {
     NW_COMPONENT(PlayerStart, Component)
 public:

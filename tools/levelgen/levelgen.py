@@ -7,6 +7,7 @@ usage: levelgen.py [--check] [PLAN ...]
   walkthrough tests/levels/walkthroughs/levelNN.nwc. With --check it writes nothing and fails
   naming every file that is not what its plan gives."""
 import json
+import math
 import pathlib
 import re
 import sys
@@ -313,7 +314,7 @@ def build(plan, nn):
         comp("BabyModeManager", {"nonBabyModeObjects": [ref("hazards")]})], [
         node("Room", None, None, room),
         node("NavSurface", None, [comp("NavMeshSurface", {"boxes": nav})]),
-        node("PlayerStart", [0, 1, 0], [comp("PlayerStart")], id="start"),
+        node("PlayerStart", [0, 1, 0], [comp("PlayerStart")], id="start", rotation=[0, start_yaw(plan), 0]),
         exit_node,
         node("Hazards", None, None, groups["Hazards"], id="hazards"),
         node("Waypoints", None, None, wps),
@@ -401,6 +402,12 @@ def delay_to_cutscene(plan, actions, depth=0):
     return best
 
 
+def start_yaw(plan):
+    """The player starts facing the first objective, in whole degrees (0 faces +z, 90 faces +x)."""
+    x, z, _, _ = footprint_of(plan, plan.objects[plan.steps[0].letter])
+    return round(math.degrees(math.atan2(x, z))) % 360 if (x or z) else 0
+
+
 def walkthrough(plan, ctx, nn, built, targets, root):
     L = f"/Level{nn:02d}"
     at = paths(root)
@@ -414,7 +421,7 @@ def walkthrough(plan, ctx, nn, built, targets, root):
            "set /_FPSPlayer FPSPlayer.smoothLook false", "set /_FPSPlayer FPSPlayer.sensitivityX 1",
            f"expect {L}/Puzzles/CodeProjector TextMesh.text \"{ctx.code}\"",
            f"expect /HUD/QuestText Text.text {json.dumps(plan.steps[0].text)}"]
-    yaw = 0.0
+    yaw = float(start_yaw(plan))
     for o in plan.objects.values():
         # Every door the player opens by hand opens.
         if o.kind != "door" or o.p("locked") in ("1", "yes", "true"):

@@ -19,7 +19,11 @@ void PlayerStart::OnDisable() { Kit().ClearInventoryAndHands(); }
 
 void PlayerStart::UpdatePosition() {
     KitAccess kit = Kit();
-    if (FPSPlayer* p = kit.player()) p->Teleport(transform().position());
+    if (FPSPlayer* p = kit.player()) {
+        p->Teleport(transform().position());
+        // The player starts facing the way the marker faces (only its turn about the vertical).
+        p->transform().SetEulerAngles({0, transform().eulerAngles().y, 0});
+    }
     kit.EnablePlayer();
 }
 
