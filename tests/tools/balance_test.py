@@ -11,9 +11,9 @@ import unittest
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
-spec = importlib.util.spec_from_file_location("balance", ROOT / "tools/balance.py")
-balance = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(balance)
+loader = importlib.util.spec_from_file_location("balance", ROOT / "tools/balance.py")
+balance = importlib.util.module_from_spec(loader)
+loader.loader.exec_module(balance)
 
 # Plays level N in 10 N + D + S seconds, except level 2 at NightMare, which it never finishes.
 FAKE_GAME = r'''#!/usr/bin/python3
