@@ -39,19 +39,24 @@ class BadInput(Exception):
     pass
 
 
+def parse_numbers(text, lo, hi, what="numbers"):
+    """'1-13', '5' or '1,3,7-9' to a sorted list of numbers from lo to hi."""
+    out = set()
+    for part in text.split(","):
+        first, _, last = part.partition("-")
+        try:
+            a, b = int(first), int(last or first)
+        except ValueError:
+            raise argparse.ArgumentTypeError(f"expected {what} like 1-13 or 5, found {text!r}")
+        if not lo <= a <= b <= hi:
+            raise argparse.ArgumentTypeError(f"{what} run from {lo} to {hi}, found {part!r}")
+        out.update(range(a, b + 1))
+    return sorted(out)
+
+
 def parse_levels(text):
     """'1-13', '5' or '1,3,7-9' to a sorted list of level numbers from 1 to 40."""
-    levels = set()
-    for part in text.split(","):
-        lo, _, hi = part.partition("-")
-        try:
-            a, b = int(lo), int(hi or lo)
-        except ValueError:
-            raise argparse.ArgumentTypeError(f"expected levels like 1-13 or 5, found {text!r}")
-        if not 1 <= a <= b <= 40:
-            raise argparse.ArgumentTypeError(f"levels run from 1 to 40, found {part!r}")
-        levels.update(range(a, b + 1))
-    return sorted(levels)
+    return parse_numbers(text, 1, 40, "levels")
 
 
 def read_reports(paths):

@@ -2,7 +2,8 @@
 
 #include "engine/bot/Bot.h"
 #include "engine/bot/BotPresses.h"
-#include "engine/bot/BotReflect.h"
+#include "engine/bot/BotScene.h"
+#include "engine/reflect/ComponentReads.h"
 #include "engine/console/Console.h"
 #include "engine/core/Engine.h"
 #include "platform/FirstPersonKit.h"
@@ -52,17 +53,6 @@ int StoredDifficulty() {
 }
 
 bool InScene(const char* name) { return Engine::Current().ActiveScene().name() == name; }
-
-SceneObject* ActiveAt(const char* path) {
-    SceneObject* o = Objects::Find(path, true);
-    return o && o->activeInHierarchy() ? o : nullptr;
-}
-
-SceneObject* Child(const SceneObject* o, std::string_view name) {
-    if (!o) return nullptr;
-    Transform* t = o->transform().Find(name);
-    return t ? t->sceneObject() : nullptr;
-}
 
 // The menu's three level groups and the mode that opens each.
 int GroupOf(int index) { return index < 13 ? 0 : index < 26 ? 1 : 2; }

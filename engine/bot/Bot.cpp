@@ -1,7 +1,8 @@
 #include "engine/bot/Bot.h"
 
 #include "engine/bot/BotPresses.h"
-#include "engine/bot/BotReflect.h"
+#include "engine/bot/BotScene.h"
+#include "engine/reflect/ComponentReads.h"
 #include "platform/FirstPersonKit.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -72,22 +73,6 @@ float DangerFor(int difficulty) {
         case 4: return 23.0f;
         default: return 6.5f;
     }
-}
-
-SceneObject* ActiveAt(const char* path) {
-    SceneObject* o = Objects::Find(path, true);
-    return o && o->activeInHierarchy() ? o : nullptr;
-}
-
-SceneObject* Child(const SceneObject* o, std::string_view name) {
-    if (!o) return nullptr;
-    Transform* t = o->transform().Find(name);
-    return t ? t->sceneObject() : nullptr;
-}
-
-SceneObject* ActiveChild(const SceneObject* o, std::string_view name) {
-    SceneObject* c = Child(o, name);
-    return c && c->activeInHierarchy() ? c : nullptr;
 }
 
 // Whether the object is a door that stands closed, as the player sees it.

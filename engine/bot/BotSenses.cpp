@@ -1,6 +1,6 @@
 #include "engine/bot/BotSenses.h"
 
-#include "engine/bot/BotReflect.h"
+#include "engine/reflect/ComponentReads.h"
 #include "platform/Audio.h"
 #include "platform/Class.h"
 #include "platform/FirstPersonKit.h"

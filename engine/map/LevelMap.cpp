@@ -1,6 +1,7 @@
 #include "engine/map/LevelMap.h"
 
 #include "engine/nav/NavMeshDetour.h"
+#include "engine/reflect/ComponentReads.h"
 #include "platform/Class.h"
 #include "platform/EventList.h"
 #include "platform/FirstPersonKit.h"
@@ -38,32 +39,11 @@ std::vector<Component*> ComponentsOf(const SceneObject& root, const ClassInfo* c
     return out;
 }
 
-// A bound field of a component, as the bind table lays it out.
-void* FieldAddress(Component* c, const FieldInfo& f) {
-    return f.address ? f.address(f.owner->cast(c)) : nullptr;
-}
-
-// Where a referenced object stands: a transform, any other component, or a scene object.
-std::optional<Vector2> PositionOf(Object* o) {
-    if (auto* c = dynamic_cast<Component*>(o)) return Ground(c->transform().position());
-    if (auto* s = dynamic_cast<SceneObject*>(o)) return Ground(s->transform().position());
-    return std::nullopt;
-}
-
-std::optional<Vector2> RefPosition(const TypeDesc& type, const void* value) {
-    if (type.kind != TypeKind::Ref || !type.readRef) return std::nullopt;
-    return PositionOf(type.readRef(value));
-}
-
-// The positions a list-of-references field holds, in order; absent entries are skipped.
-std::vector<Vector2> RefListPositions(Component* c, std::string_view field) {
+// Where the referenced objects stand, in order; absent ones are skipped.
+std::vector<Vector2> Positions(const std::vector<SceneObject*>& objects) {
     std::vector<Vector2> out;
-    const FieldInfo* f = c->GetClass().FindField(field);
-    void* list = f ? FieldAddress(c, *f) : nullptr;
-    if (!list || f->type->kind != TypeKind::List) return out;
-    const TypeDesc& element = f->type->element();
-    for (size_t i = 0; i < f->type->listSize(list); ++i)
-        if (auto p = RefPosition(element, f->type->listAt(list, i))) out.push_back(*p);
+    for (const SceneObject* o : objects)
+        if (o) out.push_back(Ground(o->transform().position()));
     return out;
 }
 
@@ -146,18 +126,17 @@ float ReadWalkable(const NavMesh* mesh, LevelMap& map) {
 // The objectives in quest order: the manager's first target, then each step's new target.
 void ReadObjectives(const SceneObject& root, LevelMap& map) {
     for (Component* manager : ComponentsOf(root, ClassNamed("QuestManager"))) {
-        const FieldInfo* f = manager->GetClass().FindField("currentQuestPosition");
-        if (void* at = f ? FieldAddress(manager, *f) : nullptr)
-            if (auto p = RefPosition(*f->type, at)) map.objectives.push_back(*p);
+        map.objectives = Positions({ReadObjectRef(manager, "currentQuestPosition")});
         break;
     }
     for (Component* step : ComponentsOf(root, ClassNamed("QuestData"))) {
-        const FieldInfo* f = step->GetClass().FindField("onCompleteEvent");
-        void* list = f ? FieldAddress(step, *f) : nullptr;
-        if (!list || f->type->kind != TypeKind::EventList || !f->type->eventCalls) continue;
-        for (const EventCall& call : *f->type->eventCalls(list)) {
+        const std::vector<EventCall>* calls = ReadEventCalls(step, "onCompleteEvent");
+        if (!calls) continue;
+        for (const EventCall& call : *calls) {
             if (!call.method || call.method->name != "UpdateQuestPosition" || !call.arg) continue;
-            if (auto p = RefPosition(*call.arg->type(), call.arg->get())) map.objectives.push_back(*p);
+            const TypeDesc& type = *call.arg->type();
+            if (type.kind == TypeKind::Ref && type.readRef)
+                for (Vector2 p : Positions({OwnerOf(type.readRef(call.arg->get()))})) map.objectives.push_back(p);
         }
     }
 }
@@ -210,7 +189,7 @@ LevelMap ReadLevelMap(const SceneObject& root, const NavMesh* mesh) {
     }
 
     for (Component* clown : ComponentsOf(root, ClassNamed("KillerClown"))) {
-        map.route = RefListPositions(clown, "wP");
+        map.route = Positions(ReadObjectRefList(clown, "wP"));
         break;
     }
     for (Component* s : ComponentsOf(root, &ClassOf<fps::PlayerStart>())) {

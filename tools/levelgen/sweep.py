@@ -10,55 +10,22 @@ A quick tool for tuning plans; tools/balance.py writes the table of docs/levels.
 """
 import argparse
 import concurrent.futures
-import json
 import os
 import statistics
-import subprocess
 import sys
 import tempfile
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "tools"))
+from balance import BadInput, parse_numbers as numbers, play  # noqa: E402  one runner for both tables
 NAMES = {0: "Baby", 1: "Easy", 2: "Ghost", 3: "Hard", 4: "NightMare"}
 
 
-def numbers(text, lo, hi):
-    """'1-13', '5' or '1,3,7-9' to a sorted list inside lo..hi."""
-    out = set()
-    for part in text.split(","):
-        a, _, b = part.partition("-")
-        try:
-            first, last = int(a), int(b or a)
-        except ValueError:
-            raise argparse.ArgumentTypeError(f"expected numbers like 1-13 or 5, found {text!r}")
-        if not lo <= first <= last <= hi:
-            raise argparse.ArgumentTypeError(f"{part!r} is outside {lo}..{hi}")
-        out.update(range(first, last + 1))
-    return sorted(out)
-
-
-def play(exe, level, difficulty, seed, folder, timeout):
-    report = Path(folder) / f"level{level:02d}-d{difficulty}-s{seed}.jsonl"
-    report.unlink(missing_ok=True)
-    command = [str(exe), "--headless", "--prefs", ":memory:", "--seed", str(seed), "--difficulty", str(difficulty),
-               "--autoplay", str(level), "--autoplay-report", str(report)]
-    run = {"level": level, "difficulty": difficulty, "seed": seed, "finished": False, "seconds": None, "caught": 0}
-    try:
-        done = subprocess.run(command, cwd=ROOT, capture_output=True, text=True, timeout=timeout)
-    except subprocess.TimeoutExpired:
-        return dict(run, note="killed")
-    try:
-        record = json.loads(report.read_text().splitlines()[-1])
-    except (OSError, IndexError, ValueError):
-        return dict(run, note=f"no report, exit {done.returncode}: {done.stderr.strip()[:80]}")
-    return dict(run, finished=bool(record.get("finished")), seconds=record.get("seconds"),
-                caught=record.get("caught", 0), steps=record.get("steps"), total=record.get("stepsTotal"))
-
-
 def cell(runs):
-    done = [r for r in runs if r["finished"]]
+    done = [r for r in runs if r.get("finished")]
     median = f"{statistics.median(r['seconds'] for r in done):5.0f}s" if done else "    -"
-    caught = sum(r["caught"] or 0 for r in runs)
+    caught = sum(r.get("caught") or 0 for r in runs)
     return f"{len(done)}/{len(runs)} {median} c{caught:<2d}"
 
 
@@ -80,7 +47,11 @@ def main(argv):
         folder = a.reports or Path(tmp)
         folder.mkdir(parents=True, exist_ok=True)
         with concurrent.futures.ThreadPoolExecutor(a.jobs) as pool:
-            runs = list(pool.map(lambda j: play(a.nightward, *j, folder, a.timeout), jobs))
+            try:
+                runs = list(pool.map(lambda j: play(a.nightward, *j, folder, a.timeout), jobs))
+            except BadInput as e:
+                print(f"sweep.py: {e}", file=sys.stderr)
+                return 2
     seeds = f"seeds {a.seeds[0]}-{a.seeds[-1]}" if len(a.seeds) > 1 else f"seed {a.seeds[0]}"
     print(f"level | " + " | ".join(f"{NAMES[d]:>9s} fin  med  catches" for d in a.difficulties) + f"   ({seeds})")
     for n in a.levels:
@@ -88,12 +59,12 @@ def main(argv):
         print(f"{n:5d} | " + " | ".join(f"{c:>24s}" for c in row))
     for d in a.difficulties:
         mine = [r for r in runs if r["difficulty"] == d]
-        print(f"{NAMES[d]}: {sum(r['finished'] for r in mine)}/{len(mine)} finished")
+        print(f"{NAMES[d]}: {sum(bool(r.get('finished')) for r in mine)}/{len(mine)} finished")
     if a.runs:
         for r in runs:
-            if not r["finished"]:
+            if not r.get("finished"):
                 print(f"  failed: level {r['level']} {NAMES[r['difficulty']]} seed {r['seed']}: "
-                      f"steps {r.get('steps')}/{r.get('total')}, caught {r['caught']}, {r.get('seconds')} s {r.get('note', '')}")
+                      f"steps {r.get('steps')}/{r.get('stepsTotal')}, caught {r.get('caught', 0)}, {r.get('seconds')} s {r.get('error', '')}")
     return 0
 
 

@@ -1,4 +1,4 @@
-#include "engine/bot/BotReflect.h"
+#include "engine/reflect/ComponentReads.h"
 
 #include "platform/Class.h"
 #include "platform/Objects.h"
@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 
-namespace nw::bot {
+namespace nw {
 
 namespace {
 
@@ -77,4 +77,10 @@ std::vector<SceneObject*> ReadObjectRefList(const Component* c, std::string_view
     return out;
 }
 
-}  // namespace nw::bot
+const std::vector<EventCall>* ReadEventCalls(const Component* c, std::string_view field) {
+    const FieldInfo* f = FieldOf(c, field);
+    if (!f || !f->address || f->type->kind != TypeKind::EventList || !f->type->eventCalls) return nullptr;
+    return f->type->eventCalls(f->address(Self(c, *f)));
+}
+
+}  // namespace nw

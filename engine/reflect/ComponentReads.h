@@ -1,7 +1,8 @@
 #pragma once
-// How the bot reads the game's components: by class and field name through the bind tables, as
-// the console does, so the engine never includes a game header.
+// Reading the game's components by class and field name through the bind tables, as the console
+// does, so engine code (the bot, the maps) never includes a game header.
 #include "platform/Component.h"
+#include "platform/EventList.h"
 #include "platform/SceneObject.h"
 
 #include <optional>
@@ -9,7 +10,7 @@
 #include <typeinfo>
 #include <vector>
 
-namespace nw::bot {
+namespace nw {
 
 // The first live component of the named class among the loaded scenes; null when none (or no
 // such class is bound).
@@ -33,6 +34,9 @@ std::vector<SceneObject*> ReadObjectRefList(const Component* c, std::string_view
 // The scene object of any referenced object (itself, or a component's owner).
 SceneObject* OwnerOf(Object* o);
 
+// The authored calls of an event-list field; null when missing or not an event list.
+const std::vector<EventCall>* ReadEventCalls(const Component* c, std::string_view field);
+
 namespace detail {
 bool ReadProperty(const Component* c, std::string_view field, const std::type_info& type, void* out);
 }
@@ -44,4 +48,4 @@ template <typename T> std::optional<T> Read(const Component* c, std::string_view
     return std::nullopt;
 }
 
-}  // namespace nw::bot
+}  // namespace nw
