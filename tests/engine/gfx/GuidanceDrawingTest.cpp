@@ -14,32 +14,19 @@ namespace {
 
 constexpr int kW = 640, kH = 360;
 
-class GuidanceDrawingTest : public ::testing::Test {
+class GuidanceDrawingTest : public nw::test::ShippedPictureTest {
 protected:
-    nw::gfx::Renderer* renderer = nullptr;
-    std::unique_ptr<nw::test::ShippedGame> game;
-
     void SetUp() override {
-        NW_REQUIRE_RENDERER(renderer);
-        nw::Screen::SetResolution(kW, kH);
-        nw::QualitySettings::SetQualityLevel(4);
-        game = std::make_unique<nw::test::ShippedGame>();
         // Level 1 at Baby, the player in the start room looking north (+z).
-        game->Run(
-            "prefs set difficultyLevel int 0\n"
-            "scene Gameplay\n"
-            "frames 2\n"
-            "press /HUD/LevelStartPanel/GoButton\n"
-            "seconds 0.2\n"
-            "move /_FPSPlayer 0 1 2\n"
-            "set /_FPSPlayer Transform.localEulerAngles [0, 0, 0]\n"
-            "frames 1\n");
-    }
-    void TearDown() override { nw::Screen::SetResolution(1920, 1080); }
-
-    nw::gfx::Pixels Draw() {
-        renderer->RenderFrame(kW, kH);
-        return renderer->ReadPixels();
+        Open(kW, kH,
+             "prefs set difficultyLevel int 0\n"
+             "scene Gameplay\n"
+             "frames 2\n"
+             "press /HUD/LevelStartPanel/GoButton\n"
+             "seconds 0.2\n"
+             "move /_FPSPlayer 0 1 2\n"
+             "set /_FPSPlayer Transform.localEulerAngles [0, 0, 0]\n"
+             "frames 1\n");
     }
 };
 

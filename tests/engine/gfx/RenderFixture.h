@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -79,6 +80,34 @@ public:
     std::ostringstream out, err;
     Console console{engine, out, err};
     ads::AdNetworks adNetworks{engine};
+};
+
+// The shipped game drawn offscreen: a test opens it on a screen of its picture's size, at the
+// highest quality, and draws; the screen size goes back to the default afterwards.
+class ShippedPictureTest : public ::testing::Test {
+protected:
+    gfx::Renderer* renderer = nullptr;
+    std::unique_ptr<ShippedGame> game;
+    int width = 0, height = 0;
+
+    // For SetUp: skips the test when nothing can be drawn; else starts the game on a w x h screen
+    // and runs the console lines.
+    void Open(int w, int h, const std::string& lines) {
+        std::string why;
+        renderer = gfx::SharedRenderer(&why);
+        if (!renderer) GTEST_SKIP() << "no OpenGL ES 3.0 context can be made here, so nothing is drawn: " << why;
+        width = w, height = h;
+        Screen::SetResolution(w, h);
+        QualitySettings::SetQualityLevel(4);
+        game = std::make_unique<ShippedGame>();
+        game->Run(lines);
+    }
+    void TearDown() override { Screen::SetResolution(1920, 1080); }
+
+    gfx::Pixels Draw() {
+        renderer->RenderFrame(width, height);
+        return renderer->ReadPixels();
+    }
 };
 
 }  // namespace nw::test

@@ -14,32 +14,19 @@ namespace {
 
 constexpr int kW = 320, kH = 180;
 
-class ShippedLevelDrawingTest : public ::testing::Test {
+class ShippedLevelDrawingTest : public nw::test::ShippedPictureTest {
 protected:
-    nw::gfx::Renderer* renderer = nullptr;
-    std::unique_ptr<nw::test::ShippedGame> game;
-
     void SetUp() override {
-        NW_REQUIRE_RENDERER(renderer);
-        nw::Screen::SetResolution(kW, kH);
-        nw::QualitySettings::SetQualityLevel(4);
-        game = std::make_unique<nw::test::ShippedGame>();
         // Ghost difficulty, level 1 started, the player in the corridor looking east.
-        game->Run(
-            "prefs set difficultyLevel int 2\n"
-            "scene Gameplay\n"
-            "frames 2\n"
-            "press /HUD/LevelStartPanel/GoButton\n"
-            "seconds 0.5\n"
-            "call /_FPSPlayer FPSPlayer.Teleport [8, 1, 3]\n"
-            "set /_FPSPlayer Transform.eulerAngles [0, 90, 0]\n"
-            "frames 1\n");
-    }
-    void TearDown() override { nw::Screen::SetResolution(1920, 1080); }
-
-    nw::gfx::Pixels Draw() {
-        renderer->RenderFrame(kW, kH);
-        return renderer->ReadPixels();
+        Open(kW, kH,
+             "prefs set difficultyLevel int 2\n"
+             "scene Gameplay\n"
+             "frames 2\n"
+             "press /HUD/LevelStartPanel/GoButton\n"
+             "seconds 0.5\n"
+             "call /_FPSPlayer FPSPlayer.Teleport [8, 1, 3]\n"
+             "set /_FPSPlayer Transform.eulerAngles [0, 90, 0]\n"
+             "frames 1\n");
     }
     static bool Under(nw::SceneObject* o, const char* ancestor) {
         for (nw::Transform* t = o ? &o->transform() : nullptr; t; t = t->parent())
