@@ -17,7 +17,6 @@ constexpr long long kMouseFinger = -1;
 struct Devices {
     std::vector<SDL_GameController*> controllers;
     bool controllerSystem = false;
-    bool sized = false;
     int appliedLock = -1;  // relative mouse mode last set: -1 not yet
     int appliedCursor = -1;
 };
@@ -88,11 +87,6 @@ void BeginFrame() {
         d.controllerSystem = SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0 || SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     }
     InputState& in = Input::Current();
-    if (!d.sized) {
-        // Until the window says it changed size, the screen the UI is laid out on.
-        in.SetScreenSize({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())});
-        d.sized = true;
-    }
     const int lock = in.pointerLocked() ? 1 : 0;
     if (lock != d.appliedLock && SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_SetRelativeMouseMode(lock ? SDL_TRUE : SDL_FALSE);

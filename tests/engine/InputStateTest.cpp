@@ -1,6 +1,8 @@
 // The input state the kits read: edges that last one frame, taps, names in any case, sticks and
 // touches.
+#include "engine/core/Engine.h"
 #include "platform/Input.h"
+#include "platform/UI.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +78,23 @@ TEST(InputState, TouchesBeginMoveAndEndAcrossFrames) {
     EXPECT_TRUE(in.touches().empty());
     in.TouchMove(7, {0, 0});  // a finger that is not down is ignored
     EXPECT_TRUE(in.touches().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Pointer and touch positions are read against the screen: an engine started on a screen set
+// beforehand (the headless screen, a window) reads its size, and later changes reach it too.
+TEST(InputScreen, TheEnginesInputFollowsTheScreenSize) {
+    nw::Screen::SetResolution(1280, 720);
+    {
+        nw::Engine engine{nw::EngineOptions{}};
+        EXPECT_EQ(nw::Input::Current().screenSize(), (nw::Vector2{1280, 720}));
+        nw::Screen::SetResolution(800, 600);
+        EXPECT_EQ(nw::Input::Current().screenSize(), (nw::Vector2{800, 600}));
+    }
+    nw::Screen::SetResolution(1920, 1080);
 }
 
 }  // namespace
