@@ -2,20 +2,20 @@
 // from a script (or standard input) and the exit status tells how the run went.
 #include "engine/ads/AdNetworks.h"
 #include "engine/audio/AudioMixer.h"
-#include "engine/bot/Autoplay.h"
+#include "play/bot/Autoplay.h"
 #include "engine/console/Console.h"
 #include "engine/console/ConsoleTerminal.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LogSink.h"
-#include "engine/gfx/Offscreen.h"
+#include "engine/os/egl/Offscreen.h"
 #include "engine/kits/fps/SavedGame.h"
-#include "engine/map/MapCommand.h"
+#include "play/map/MapCommand.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/reflect/Schema.h"
-#include "engine/window/Window.h"
-#include "platform/Log.h"
-#include "platform/UI.h"
+#include "engine/os/sdl/Window.h"
+#include "nw/Log.h"
+#include "nw/UI.h"
 
 #include <CLI/CLI.hpp>
 

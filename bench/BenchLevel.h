@@ -1,7 +1,7 @@
 #pragma once
 // The benchmarks' level-sized floor plan: 60 x 60 m of floor tiles in a 4 x 4 grid of rooms with
 // doors, crates and pillars, as walkable geometry for the nav-mesh builder.
-#include "platform/Navigation.h"
+#include "nw/Navigation.h"
 
 namespace nw::bench {
 

@@ -3,7 +3,7 @@
 // polygon corridor, its corners, and the corners' length. The benchmarks measure the engine's
 // queries against this, on the same mesh and endpoints.
 #include "engine/nav/NavMeshDetour.h"
-#include "platform/Navigation.h"
+#include "nw/Navigation.h"
 
 #include <DetourNavMeshQuery.h>
 

@@ -2,9 +2,9 @@
 // (a path query), sets its destination to it and then walks one frame step, as the clown does;
 // and the agent step alone for a handful of wandering creatures.
 #include "engine/core/Engine.h"
-#include "platform/NavAgent.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
+#include "nw/NavAgent.h"
+#include "nw/SceneObject.h"
+#include "nw/Transform.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 // 10,000 routines waiting a frame in a loop, and 10,000 components with no frame steps at all
 // (which should cost next to nothing per frame).
 #include "engine/core/Engine.h"
-#include "platform/Component.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
+#include "nw/Component.h"
+#include "nw/SceneObject.h"
+#include "nw/Transform.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,10 +4,10 @@
 // The content folder is written under $TMPDIR (or /tmp) at start and removed at exit.
 // Also the main-thread cost of the shipped Gameplay scene's arrival through the loading screen.
 #include "engine/core/Engine.h"
-#include "platform/Component.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Scenes.h"
-#include "platform/SceneObject.h"
+#include "nw/Component.h"
+#include "nw/PreferenceStore.h"
+#include "nw/Scenes.h"
+#include "nw/SceneObject.h"
 #include "scenes/RirodSceneManager.h"
 
 #include <benchmark/benchmark.h>

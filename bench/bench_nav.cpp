@@ -4,7 +4,7 @@
 #include "bench/RawDetour.h"
 #include "engine/nav/NavMeshDetour.h"
 #include "engine/nav/RecastBuilder.h"
-#include "platform/Navigation.h"
+#include "nw/Navigation.h"
 
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>

@@ -9,12 +9,12 @@
 #include "engine/core/Engine.h"
 #include "engine/nav/NavMeshDetour.h"
 #include "guidance/mapPathCreator.h"
-#include "platform/LineRenderer.h"
-#include "platform/NavAgent.h"
-#include "platform/Physics.h"
-#include "platform/Random.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
+#include "nw/LineRenderer.h"
+#include "nw/NavAgent.h"
+#include "nw/Physics.h"
+#include "nw/Random.h"
+#include "nw/SceneObject.h"
+#include "nw/Transform.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,8 +3,8 @@
 // ray cast across the same field.
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "platform/Physics.h"
-#include "platform/Transform.h"
+#include "nw/Physics.h"
+#include "nw/Transform.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,13 +3,13 @@
 // sliding along its walls, one interaction ray from the camera at the ward door, and one SDL
 // frame of input events turned into the input state.
 #include "engine/core/Engine.h"
-#include "engine/input/SdlInput.h"
-#include "platform/FirstPersonKit.h"
-#include "platform/Input.h"
-#include "platform/Objects.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Scenes.h"
-#include "platform/Transform.h"
+#include "engine/os/sdl/SdlInput.h"
+#include "nw/FirstPersonKit.h"
+#include "nw/Input.h"
+#include "nw/Objects.h"
+#include "nw/PreferenceStore.h"
+#include "nw/Scenes.h"
+#include "nw/Transform.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 #include "levels/LevelsData.h"
 #include "levels/RirodLevelManager.h"
 #include "persistence/GMPlayerPrefs.h"
-#include "platform/SceneObject.h"
+#include "nw/SceneObject.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Listener costs: a raise over owned listeners (each checks its owner) against ownerless ones,
 // and a listener that connects on enable and disconnects on disable, as level buttons do.
-#include "platform/EventList.h"
-#include "platform/Signal.h"
+#include "nw/EventList.h"
+#include "nw/Signal.h"
 
 #include <benchmark/benchmark.h>
 

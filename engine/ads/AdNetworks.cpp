@@ -1,7 +1,7 @@
 #include "engine/ads/AdNetworks.h"
 
 #include "engine/ads/AdSettingsFile.h"
-#include "platform/Log.h"
+#include "nw/Log.h"
 
 namespace nw::ads {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The three ad networks of a run. Creating an AdNetworks installs its simulated networks behind
-// platform/MobileAds.h, AdService.h and AdMediation.h and joins the engine's frame loop;
+// nw/MobileAds.h, AdService.h and AdMediation.h and joins the engine's frame loop;
 // destroying it puts back the networks that never fill. Create it after the engine and let it go
 // before the engine:
 //

@@ -3,7 +3,7 @@
 #include "engine/core/LogSink.h"
 #include "engine/ads/AdSettingsFile.h"
 #include "engine/scene/ContentFiles.h"
-#include "platform/Log.h"
+#include "nw/Log.h"
 
 #include <filesystem>
 #include <fstream>

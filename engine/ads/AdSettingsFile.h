@@ -1,7 +1,7 @@
 #pragma once
 // The parsed content/ads.json, for the engine's own readers (the simulated networks' section).
 #include "engine/reflect/Codecs.h"
-#include "platform/AdSettings.h"
+#include "nw/AdSettings.h"
 
 namespace nw::ads {
 

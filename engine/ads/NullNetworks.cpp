@@ -1,8 +1,8 @@
 // The networks the game sees before the engine installs real or simulated ones: they accept
 // every call and never fill, so early callers never crash.
-#include "platform/AdMediation.h"
-#include "platform/AdService.h"
-#include "platform/MobileAds.h"
+#include "nw/AdMediation.h"
+#include "nw/AdService.h"
+#include "nw/MobileAds.h"
 
 namespace nw::ads {
 

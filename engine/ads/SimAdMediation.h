@@ -2,7 +2,7 @@
 // The simulated ad-mediation SDK: one banner slot, one interstitial, and a rewarded video that it
 // keeps loaded by itself once initialised with the rewarded-video unit.
 #include "engine/ads/SimulatedNetwork.h"
-#include "platform/AdMediation.h"
+#include "nw/AdMediation.h"
 
 namespace nw::ads {
 

@@ -3,7 +3,7 @@
 // loading when the service is initialised and load again after each show. It serves test ads
 // only: initialised without test mode, every placement reports an error.
 #include "engine/ads/SimulatedNetwork.h"
-#include "platform/AdService.h"
+#include "nw/AdService.h"
 
 #include <map>
 

@@ -2,7 +2,7 @@
 // The simulated mobile-ads SDK: test banners, interstitials and rewarded ads that fill after a
 // delay at the configured rate and close on their own after being shown.
 #include "engine/ads/SimulatedNetwork.h"
-#include "platform/MobileAds.h"
+#include "nw/MobileAds.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "engine/anim/AnimationService.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "nw/Log.h"
+#include "nw/SceneObject.h"
 
 namespace nw {
 

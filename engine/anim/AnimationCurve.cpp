@@ -1,4 +1,4 @@
-#include "platform/AnimationCurve.h"
+#include "nw/AnimationCurve.h"
 
 namespace nw {
 

@@ -2,7 +2,7 @@
 // The animation step: advances every enabled animator and simple animation component after the
 // frame's routines and delayed calls, firing state behaviours and timed events as states play.
 #include "engine/core/Engine.h"
-#include "platform/Animation.h"
+#include "nw/Animation.h"
 
 #include <vector>
 

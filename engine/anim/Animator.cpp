@@ -1,7 +1,7 @@
 #include "engine/anim/AnimationService.h"
-#include "platform/Log.h"
-#include "platform/Mathf.h"
-#include "platform/SceneObject.h"
+#include "nw/Log.h"
+#include "nw/Mathf.h"
+#include "nw/SceneObject.h"
 
 #include <algorithm>
 #include <cmath>

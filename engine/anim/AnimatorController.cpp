@@ -1,5 +1,5 @@
-#include "platform/Animation.h"
-#include "platform/Log.h"
+#include "nw/Animation.h"
+#include "nw/Log.h"
 
 #include <cmath>
 #include <set>

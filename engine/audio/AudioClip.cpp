@@ -1,4 +1,4 @@
-#include "platform/Audio.h"
+#include "nw/Audio.h"
 
 namespace nw {
 

@@ -2,11 +2,11 @@
 
 #include "engine/audio/ClipSynth.h"
 #include "engine/audio/WavFile.h"
-#include "platform/Log.h"
-#include "platform/Mathf.h"
-#include "platform/Objects.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
+#include "nw/Log.h"
+#include "nw/Mathf.h"
+#include "nw/Objects.h"
+#include "nw/SceneObject.h"
+#include "nw/Transform.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>

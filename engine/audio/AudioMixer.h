@@ -9,7 +9,7 @@
 //   auto mixer = nw::AudioMixer::OpenDevice(&error);   // null: no device, run silent
 //   if (mixer) engine.AddService(mixer.get());
 #include "engine/core/Engine.h"
-#include "platform/Audio.h"
+#include "nw/Audio.h"
 
 #include <map>
 #include <memory>

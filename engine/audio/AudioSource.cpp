@@ -1,5 +1,5 @@
-#include "platform/Audio.h"
-#include "platform/Time.h"
+#include "nw/Audio.h"
+#include "nw/Time.h"
 
 #include <algorithm>
 #include <cmath>

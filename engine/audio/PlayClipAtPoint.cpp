@@ -1,7 +1,7 @@
-#include "platform/Audio.h"
-#include "platform/Objects.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "nw/Audio.h"
+#include "nw/Objects.h"
+#include "nw/Time.h"
+#include "nw/Transform.h"
 
 namespace nw::Audio {
 

@@ -6,9 +6,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/LogSink.h"
 #include "engine/core/Scene.h"
-#include "platform/Asset.h"
-#include "platform/Class.h"
-#include "platform/SceneObject.h"
+#include "nw/Asset.h"
+#include "nw/Class.h"
+#include "nw/SceneObject.h"
 
 #include <fmt/format.h>
 

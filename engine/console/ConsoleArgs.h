@@ -2,7 +2,7 @@
 // Reading the arguments of console commands: each throws ConsoleError with a message naming the
 // argument when the text does not fit.
 #include "engine/console/ConsoleWords.h"
-#include "platform/Vector.h"
+#include "nw/Vector.h"
 
 #include <algorithm>
 #include <string>

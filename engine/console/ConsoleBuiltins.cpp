@@ -7,9 +7,9 @@
 #include "engine/core/Engine.h"
 #include "engine/input/InputConsole.h"
 #include "engine/nav/Teleport.h"
-#include "platform/SceneObject.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "nw/SceneObject.h"
+#include "nw/Time.h"
+#include "nw/Transform.h"
 
 #include <fmt/format.h>
 

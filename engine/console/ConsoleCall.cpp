@@ -3,7 +3,7 @@
 #include "engine/console/Console.h"
 #include "engine/console/ConsoleArgs.h"
 #include "engine/console/ConsoleValues.h"
-#include "platform/Class.h"
+#include "nw/Class.h"
 
 #include <fmt/format.h>
 

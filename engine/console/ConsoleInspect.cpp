@@ -4,11 +4,11 @@
 #include "engine/console/ConsoleValues.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
-#include "platform/Asset.h"
-#include "platform/Class.h"
-#include "platform/Component.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
+#include "nw/Asset.h"
+#include "nw/Class.h"
+#include "nw/Component.h"
+#include "nw/SceneObject.h"
+#include "nw/Transform.h"
 
 #include <fmt/format.h>
 

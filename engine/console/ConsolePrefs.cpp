@@ -2,7 +2,7 @@
 #include "engine/console/Console.h"
 #include "engine/console/ConsoleArgs.h"
 #include "engine/console/ConsoleValues.h"
-#include "platform/PreferenceStore.h"
+#include "nw/PreferenceStore.h"
 
 #include <fmt/format.h>
 

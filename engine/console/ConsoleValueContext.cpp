@@ -2,10 +2,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
-#include "platform/Asset.h"
-#include "platform/Objects.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
+#include "nw/Asset.h"
+#include "nw/Objects.h"
+#include "nw/SceneObject.h"
+#include "nw/Transform.h"
 
 #include <charconv>
 #include <utility>

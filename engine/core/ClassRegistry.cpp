@@ -1,4 +1,4 @@
-#include "platform/Class.h"
+#include "nw/Class.h"
 
 
 #include <cstdio>

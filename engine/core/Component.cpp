@@ -1,8 +1,8 @@
-#include "platform/Component.h"
+#include "nw/Component.h"
 
 #include "engine/core/Engine.h"
-#include "platform/Log.h"
-#include "platform/Transform.h"
+#include "nw/Log.h"
+#include "nw/Transform.h"
 
 namespace nw {
 

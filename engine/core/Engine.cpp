@@ -2,8 +2,8 @@
 
 #include "engine/core/SceneAccess.h"
 #include "engine/scene/SceneStreamer.h"
-#include "platform/Log.h"
-#include "platform/PreferenceStore.h"
+#include "nw/Log.h"
+#include "nw/PreferenceStore.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,6 +1,6 @@
 #pragma once
 // The embedded engine: owns the scenes, the clock, the frame loop and the services. One engine is
-// current at a time; the platform/ facades (Time, Objects, SceneManagement, ...) talk to it.
+// current at a time; the nw/ facades (Time, Objects, SceneManagement, ...) talk to it.
 #include "engine/core/Clock.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"

@@ -1,9 +1,9 @@
-#include "platform/EventList.h"
+#include "nw/EventList.h"
 
 #include "engine/reflect/Codecs.h"
-#include "platform/Asset.h"
-#include "platform/Component.h"
-#include "platform/Log.h"
+#include "nw/Asset.h"
+#include "nw/Component.h"
+#include "nw/Log.h"
 
 #include <fmt/format.h>
 

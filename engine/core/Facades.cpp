@@ -3,13 +3,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneAccess.h"
 #include "engine/scene/LoadOperation.h"
-#include "platform/Application.h"
-#include "platform/Log.h"
-#include "platform/Objects.h"
-#include "platform/Random.h"
-#include "platform/Scenes.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "nw/Application.h"
+#include "nw/Log.h"
+#include "nw/Objects.h"
+#include "nw/Random.h"
+#include "nw/Scenes.h"
+#include "nw/Time.h"
+#include "nw/Transform.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

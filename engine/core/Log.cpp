@@ -1,7 +1,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/LogSink.h"
-#include "platform/Analytics.h"
-#include "platform/Log.h"
+#include "nw/Analytics.h"
+#include "nw/Log.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Where log lines go: standard output, an optional file, and listeners (the console matches
 // expected lines against them).
-#include "platform/Log.h"
+#include "nw/Log.h"
 
 #include <functional>
 #include <string>

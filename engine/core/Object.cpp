@@ -1,8 +1,8 @@
 // The object slot table behind Ref<T>. Main thread only.
-#include "platform/Object.h"
+#include "nw/Object.h"
 
-#include "platform/Class.h"
-#include "platform/Ref.h"
+#include "nw/Class.h"
+#include "nw/Ref.h"
 
 #include <vector>
 

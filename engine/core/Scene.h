@@ -1,6 +1,6 @@
 #pragma once
 // A loaded scene: owns its objects. The roots are kept in order; children order lives in Transform.
-#include "platform/SceneObject.h"
+#include "nw/SceneObject.h"
 
 #include <memory>
 #include <string>

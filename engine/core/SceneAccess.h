@@ -2,7 +2,7 @@
 // Engine-side access to the private state of scenes and objects: creation without activation (for
 // the loader), activation propagation, and teardown.
 #include "engine/core/Scene.h"
-#include "platform/Transform.h"
+#include "nw/Transform.h"
 
 namespace nw {
 

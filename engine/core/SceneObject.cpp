@@ -1,8 +1,8 @@
-#include "platform/SceneObject.h"
+#include "nw/SceneObject.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneAccess.h"
-#include "platform/Transform.h"
+#include "nw/Transform.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Resumes routines and fires delayed calls. Routines wait for the next frame, for scaled or real
 // seconds, or for a condition; each belongs to a component and ends with its object.
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "nw/Component.h"
+#include "nw/Routine.h"
 
 #include <coroutine>
 #include <deque>

@@ -1,4 +1,4 @@
-#include "platform/Transform.h"
+#include "nw/Transform.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneAccess.h"

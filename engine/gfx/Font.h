@@ -2,8 +2,8 @@
 // The text face: DejaVu Sans baked once into an alpha atlas with stb_truetype, and text laid out
 // into quads (wrapped at the rectangle's width, placed by alignment). CPU only.
 #include "engine/gfx/UiLayout.h"
-#include "platform/Color.h"
-#include "platform/UI.h"
+#include "nw/Color.h"
+#include "nw/UI.h"
 
 #include <filesystem>
 #include <memory>

@@ -3,10 +3,10 @@
 #include "engine/console/Console.h"
 #include "engine/console/ConsoleCommands.h"
 
-#include "engine/gfx/Offscreen.h"
+#include "engine/os/egl/Offscreen.h"
 #include "engine/gfx/Renderer.h"
-#include "platform/SceneObject.h"
-#include "platform/UI.h"
+#include "nw/SceneObject.h"
+#include "nw/UI.h"
 
 #include <fmt/format.h>
 #include <charconv>

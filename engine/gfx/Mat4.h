@@ -1,8 +1,8 @@
 #pragma once
 // 4x4 matrices for the renderer, column-major as GL reads them. The world is left-handed (a
 // camera looks along +z); projections map that to GL's clip space.
-#include "platform/Quaternion.h"
-#include "platform/Vector.h"
+#include "nw/Quaternion.h"
+#include "nw/Vector.h"
 
 #include <array>
 #include <cmath>

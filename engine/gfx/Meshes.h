@@ -1,8 +1,8 @@
 #pragma once
 // The primitive meshes, built on the CPU (testable without a GL context) and uploaded once.
 // Triangles wind counter-clockwise as seen from outside, in the renderer's left-handed frame.
-#include "platform/MeshRenderer.h"
-#include "platform/Vector.h"
+#include "nw/MeshRenderer.h"
+#include "nw/Vector.h"
 
 #include <cstdint>
 #include <vector>

@@ -10,12 +10,12 @@
 #include "engine/gfx/WorldOverlay.h"
 #include "engine/render/BlitBackend.h"
 #include "engine/render/RenderTextureDrops.h"
-#include "platform/ImageEffect.h"
-#include "platform/Log.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Objects.h"
-#include "platform/Rendering.h"
-#include "platform/SceneObject.h"
+#include "nw/ImageEffect.h"
+#include "nw/Log.h"
+#include "nw/MeshRenderer.h"
+#include "nw/Objects.h"
+#include "nw/Rendering.h"
+#include "nw/SceneObject.h"
 
 #include <GLES3/gl3.h>
 

@@ -15,7 +15,7 @@ struct Pixels {
     explicit operator bool() const { return width > 0 && height > 0; }
 };
 
-// The procedural pattern of that name (see Material in platform/MeshRenderer.h), square and
+// The procedural pattern of that name (see Material in nw/MeshRenderer.h), square and
 // tileable, or empty pixels for an unknown name.
 Pixels ProceduralTexture(std::string_view name, int size = 256);
 bool IsProceduralTexture(std::string_view name);

@@ -1,7 +1,7 @@
 #include "engine/gfx/UiDraw.h"
 
-#include "platform/SceneObject.h"
-#include "platform/UIEffects.h"
+#include "nw/SceneObject.h"
+#include "nw/UIEffects.h"
 
 #include <algorithm>
 

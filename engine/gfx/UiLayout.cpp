@@ -1,9 +1,9 @@
 #include "engine/gfx/UiLayout.h"
 
-#include "platform/Quaternion.h"
+#include "nw/Quaternion.h"
 
-#include "platform/Objects.h"
-#include "platform/SceneObject.h"
+#include "nw/Objects.h"
+#include "nw/SceneObject.h"
 
 #include <algorithm>
 

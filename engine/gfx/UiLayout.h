@@ -5,7 +5,7 @@
 // to fit the screen and centred, and its root then spans the whole screen. An element whose position
 // code has set (its local position is not zero) has its pivot at its world position, in screen pixels from the
 // bottom left, as on a screen-space canvas.
-#include "platform/UI.h"
+#include "nw/UI.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
 #include "engine/gfx/WorldOverlay.h"
 
-#include "platform/LineRenderer.h"
-#include "platform/Objects.h"
-#include "platform/ParticleBurst.h"
-#include "platform/TextMesh.h"
-#include "platform/Transform.h"
+#include "nw/LineRenderer.h"
+#include "nw/Objects.h"
+#include "nw/ParticleBurst.h"
+#include "nw/TextMesh.h"
+#include "nw/Transform.h"
 
 namespace nw::gfx {
 

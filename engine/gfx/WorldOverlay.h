@@ -2,7 +2,7 @@
 // Lines and 3D text in the world as coloured, textured triangles (the font atlas, whose corner is
 // solid white for the lines), built on the CPU each frame for one camera's eye.
 #include "engine/gfx/Font.h"
-#include "platform/Vector.h"
+#include "nw/Vector.h"
 
 #include <vector>
 

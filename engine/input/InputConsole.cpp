@@ -1,6 +1,6 @@
 #include "engine/input/InputConsole.h"
 
-#include "platform/Input.h"
+#include "nw/Input.h"
 
 #include <fmt/format.h>
 

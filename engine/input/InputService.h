@@ -1,8 +1,8 @@
 #pragma once
 // Owns the engine's input state and drops its per-frame edges once the frame has seen them.
 #include "engine/core/Engine.h"
-#include "platform/Input.h"
-#include "platform/UI.h"
+#include "nw/Input.h"
+#include "nw/UI.h"
 
 namespace nw {
 

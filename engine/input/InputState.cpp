@@ -1,4 +1,4 @@
-#include "platform/Input.h"
+#include "nw/Input.h"
 
 #include "engine/input/InputService.h"
 

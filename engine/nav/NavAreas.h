@@ -1,6 +1,6 @@
 #pragma once
 // How the game's area indices and masks map onto Recast area ids and Detour polygon flags.
-#include "platform/Navigation.h"
+#include "nw/Navigation.h"
 
 #include <cstdint>
 

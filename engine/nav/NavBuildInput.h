@@ -1,6 +1,6 @@
 #pragma once
 // Checks a nav-mesh build request before any Recast work starts.
-#include "platform/Navigation.h"
+#include "nw/Navigation.h"
 
 #include <optional>
 #include <string>

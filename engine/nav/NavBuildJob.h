@@ -3,8 +3,8 @@
 // the main thread from live surfaces or on a loader's worker from a scene's parsed files. The
 // same job always builds the same mesh, so a mesh built ahead for a job equal to the live one
 // stands in for building it again.
-#include "platform/NavAgent.h"
-#include "platform/Navigation.h"
+#include "nw/NavAgent.h"
+#include "nw/Navigation.h"
 
 #include <future>
 #include <memory>

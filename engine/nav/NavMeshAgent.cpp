@@ -1,8 +1,8 @@
 #include "engine/nav/NavigationService.h"
-#include "platform/Mathf.h"
-#include "platform/Quaternion.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
+#include "nw/Mathf.h"
+#include "nw/Quaternion.h"
+#include "nw/SceneObject.h"
+#include "nw/Transform.h"
 
 #include <cmath>
 #include <limits>

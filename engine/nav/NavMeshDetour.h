@@ -1,6 +1,6 @@
 #pragma once
 // The Detour side of the navigation mesh: one tile, one query object, fixed search buffers.
-#include "platform/Navigation.h"
+#include "nw/Navigation.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #include "engine/nav/NavBuildJob.h"
 #include "engine/nav/NavigationService.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
+#include "nw/SceneObject.h"
+#include "nw/Transform.h"
 
 namespace nw {
 

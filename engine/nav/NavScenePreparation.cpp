@@ -1,8 +1,8 @@
 #include "engine/nav/NavScenePreparation.h"
 
-#include "platform/Class.h"
-#include "platform/Quaternion.h"
-#include "platform/Transform.h"
+#include "nw/Class.h"
+#include "nw/Quaternion.h"
+#include "nw/Transform.h"
 
 #include <chrono>
 

@@ -1,8 +1,8 @@
 #include "engine/nav/NavigationService.h"
 
 #include "engine/nav/NavScenePreparation.h"
-#include "platform/Log.h"
-#include "platform/SceneObject.h"
+#include "nw/Log.h"
+#include "nw/SceneObject.h"
 
 #include <fmt/format.h>
 

@@ -9,7 +9,7 @@
 // Any use waits for a build under way.
 #include "engine/core/Engine.h"
 #include "engine/nav/NavBuildJob.h"
-#include "platform/NavAgent.h"
+#include "nw/NavAgent.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 // Builds a single-tile Detour mesh from walkable geometry with Recast.
 #include "engine/nav/NavMeshDetour.h"
-#include "platform/Navigation.h"
+#include "nw/Navigation.h"
 
 #include <memory>
 #include <string>

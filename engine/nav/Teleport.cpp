@@ -1,8 +1,8 @@
 #include "engine/nav/Teleport.h"
 
-#include "platform/NavAgent.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
+#include "nw/NavAgent.h"
+#include "nw/SceneObject.h"
+#include "nw/Transform.h"
 
 namespace nw::nav {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Moving an object from outside the game (the console, tools): an object with an enabled agent is
 // warped, so the agent drops its path and stands where it was put; anything else just moves.
-#include "platform/Vector.h"
+#include "nw/Vector.h"
 
 namespace nw {
 class SceneObject;

@@ -2,7 +2,7 @@
 // Capsule queries against the physics world's solid colliders: what a capsule overlaps and the
 // shortest way out of each, for the player's controller. They read the colliders through the
 // world's public queries, so the world's own bookkeeping stays its business.
-#include "platform/Physics.h"
+#include "nw/Physics.h"
 
 #include <vector>
 

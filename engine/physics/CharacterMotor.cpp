@@ -1,6 +1,6 @@
 #include "engine/physics/CharacterMotor.h"
 
-#include "platform/Mathf.h"
+#include "nw/Mathf.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // Colliders, rigid bodies and the Physics query facade over the current engine's world.
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Shapes.h"
-#include "platform/Transform.h"
+#include "nw/Transform.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include "engine/physics/Shapes.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
+#include "nw/SceneObject.h"
+#include "nw/Transform.h"
 
 #include <algorithm>
 #include <cmath>

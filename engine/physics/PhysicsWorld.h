@@ -14,7 +14,7 @@
 // only their pairs; the contacts among the others carry over. A step's cost follows what moves,
 // not the walls.
 #include "engine/core/Engine.h"
-#include "platform/Physics.h"
+#include "nw/Physics.h"
 
 #include <cstdint>
 #include <unordered_map>

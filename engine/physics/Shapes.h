@@ -1,7 +1,7 @@
 #pragma once
 // Geometry of world shapes: bounds, closest points, overlap tests and ray casts for oriented
 // boxes, spheres and capsules.
-#include "platform/Physics.h"
+#include "nw/Physics.h"
 
 namespace nw::shapes {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A preference store that keeps everything in memory: for tests, and for runs with no disk.
-#include "platform/PreferenceStore.h"
+#include "nw/PreferenceStore.h"
 
 namespace nw {
 

@@ -1,4 +1,4 @@
-#include "platform/PreferenceStore.h"
+#include "nw/PreferenceStore.h"
 
 #include "engine/prefs/MemoryPreferenceStore.h"
 

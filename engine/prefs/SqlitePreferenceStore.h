@@ -4,7 +4,7 @@
 // All rows are loaded at open and reads are served from memory. Each frame's writes are
 // committed as one transaction by a thread of the store's own, so the main thread never
 // waits for the disk.
-#include "platform/PreferenceStore.h"
+#include "nw/PreferenceStore.h"
 
 #include <chrono>
 #include <filesystem>

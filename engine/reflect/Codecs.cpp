@@ -1,6 +1,6 @@
 #include "engine/reflect/Codecs.h"
 
-#include "platform/EventList.h"
+#include "nw/EventList.h"
 
 #include <fmt/format.h>
 

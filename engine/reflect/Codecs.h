@@ -1,7 +1,7 @@
 #pragma once
 // The JSON codecs: scene data, settings files and console values read and written through the
 // bind tables' type descriptions. Only the engine includes this (and so the JSON library).
-#include "platform/Class.h"
+#include "nw/Class.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Where Graphics::Blit draws: the renderer installs itself while it has a GL context; without one
 // blits are only recorded.
-#include "platform/Graphics.h"
+#include "nw/Graphics.h"
 
 namespace nw::gfx {
 

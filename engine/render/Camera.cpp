@@ -1,7 +1,7 @@
-#include "platform/Objects.h"
-#include "platform/Rendering.h"
-#include "platform/Transform.h"
-#include "platform/UI.h"
+#include "nw/Objects.h"
+#include "nw/Rendering.h"
+#include "nw/Transform.h"
+#include "nw/UI.h"
 
 #include <cmath>
 

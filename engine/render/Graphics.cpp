@@ -1,5 +1,5 @@
 #include "engine/render/BlitBackend.h"
-#include "platform/ImageEffect.h"
+#include "nw/ImageEffect.h"
 
 namespace nw {
 

@@ -1,4 +1,4 @@
-#include "platform/LineRenderer.h"
+#include "nw/LineRenderer.h"
 
 #include <algorithm>
 

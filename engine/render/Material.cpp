@@ -1,4 +1,4 @@
-#include "platform/Material.h"
+#include "nw/Material.h"
 
 #include <unordered_map>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "platform/MeshRenderer.h"
+#include "nw/MeshRenderer.h"
 
 namespace nw {
 

@@ -1,8 +1,8 @@
-#include "platform/ParticleBurst.h"
+#include "nw/ParticleBurst.h"
 
-#include "platform/Random.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "nw/Random.h"
+#include "nw/Time.h"
+#include "nw/Transform.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/Rendering.h"
+#include "nw/Rendering.h"
 
 namespace nw::QualitySettings {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/RenderTexture.h"
+#include "nw/RenderTexture.h"
 
 #include "engine/render/RenderTextureDrops.h"
 

@@ -1,4 +1,4 @@
-#include "platform/TextMesh.h"
+#include "nw/TextMesh.h"
 
 namespace nw {
 

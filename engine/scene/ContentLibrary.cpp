@@ -3,9 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneAccess.h"
 #include "engine/scene/ContentFiles.h"
-#include "platform/Class.h"
-#include "platform/Log.h"
-#include "platform/Transform.h"
+#include "nw/Class.h"
+#include "nw/Log.h"
+#include "nw/Transform.h"
 
 #include <fmt/format.h>
 

@@ -5,7 +5,7 @@
 // validates it against the bind tables without building anything; it may run on a background
 // thread. Build then makes the objects on the main thread and cannot meet bad data, so a load
 // either succeeds whole or changes nothing.
-#include "platform/Asset.h"
+#include "nw/Asset.h"
 #include "engine/reflect/Codecs.h"
 
 #include <filesystem>

@@ -3,7 +3,7 @@
 // of the scene; the streamer activates the scene on the main thread at the end of a frame once
 // activation is allowed.
 #include "engine/scene/ScenePreparation.h"
-#include "platform/Scenes.h"
+#include "nw/Scenes.h"
 
 #include <atomic>
 #include <memory>

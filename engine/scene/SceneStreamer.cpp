@@ -1,7 +1,7 @@
 #include "engine/scene/SceneStreamer.h"
 
 #include "engine/core/Engine.h"
-#include "platform/Log.h"
+#include "nw/Log.h"
 
 #include <fmt/format.h>
 

@@ -1,8 +1,8 @@
-#include "platform/Timeline.h"
+#include "nw/Timeline.h"
 
-#include "platform/Animation.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "nw/Animation.h"
+#include "nw/Log.h"
+#include "nw/Time.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/InputField.h"
+#include "nw/InputField.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "platform/Layout.h"
+#include "nw/Layout.h"
 
 #include "engine/core/Engine.h"
-#include "platform/SceneObject.h"
+#include "nw/SceneObject.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/UIEffects.h"
+#include "nw/UIEffects.h"
 
 namespace nw {
 

@@ -1,6 +1,6 @@
-#include "platform/UI.h"
+#include "nw/UI.h"
 
-#include "platform/Input.h"
+#include "nw/Input.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/UI.h"
+#include "nw/UI.h"
 
 namespace nw {
 

@@ -1,6 +1,6 @@
 // The executable's command line: a value that is not a usable frame rate is refused with exit 2
 // before anything runs.
-#include "tests/levels/RunGame.h"
+#include "tests/game/levels/RunGame.h"
 
 #include <gtest/gtest.h>
 

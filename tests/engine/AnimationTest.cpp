@@ -2,9 +2,9 @@
 // simple animation component. Everything an animator does lands in one log, compared whole.
 #include "engine/core/Engine.h"
 #include "engine/core/LogSink.h"
-#include "platform/Animation.h"
-#include "platform/Objects.h"
-#include "platform/SceneObject.h"
+#include "nw/Animation.h"
+#include "nw/Objects.h"
+#include "nw/SceneObject.h"
 
 #include <gtest/gtest.h>
 

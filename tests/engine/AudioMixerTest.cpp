@@ -3,10 +3,10 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/ClipSynth.h"
 #include "engine/core/Engine.h"
-#include "platform/Audio.h"
-#include "platform/Objects.h"
-#include "platform/Transform.h"
-#include "tests/enemies/ClownWorld.h"
+#include "nw/Audio.h"
+#include "nw/Objects.h"
+#include "nw/Transform.h"
+#include "tests/game/enemies/ClownWorld.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "TestContent.h"
 
 #include "engine/core/Engine.h"
-#include "platform/EventList.h"
-#include "platform/Objects.h"
+#include "nw/EventList.h"
+#include "nw/Objects.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // angle, a thin wall, a ceiling and trigger volumes, walked with the same input the window feeds.
 #include "engine/core/Engine.h"
 #include "engine/physics/CapsuleQueries.h"
-#include "platform/FirstPersonKit.h"
-#include "platform/Input.h"
-#include "platform/Physics.h"
-#include "platform/Transform.h"
+#include "nw/FirstPersonKit.h"
+#include "nw/Input.h"
+#include "nw/Physics.h"
+#include "nw/Transform.h"
 
 #include <gtest/gtest.h>
 

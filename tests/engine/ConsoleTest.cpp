@@ -5,9 +5,9 @@
 #include "engine/console/Console.h"
 #include "engine/console/ConsoleCommands.h"
 #include "engine/core/Engine.h"
-#include "engine/demo/Counter.h"
+#include "demo/Counter.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
-#include "platform/Application.h"
+#include "nw/Application.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The input state the kits read: edges that last one frame, taps, names in any case, sticks and
 // touches.
 #include "engine/core/Engine.h"
-#include "platform/Input.h"
-#include "platform/UI.h"
+#include "nw/Input.h"
+#include "nw/UI.h"
 
 #include <gtest/gtest.h>
 

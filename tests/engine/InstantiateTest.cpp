@@ -3,10 +3,10 @@
 #include "TestContent.h"
 
 #include "engine/core/Engine.h"
-#include "platform/Asset.h"
-#include "platform/EventList.h"
-#include "platform/Objects.h"
-#include "platform/Transform.h"
+#include "nw/Asset.h"
+#include "nw/EventList.h"
+#include "nw/Objects.h"
+#include "nw/Transform.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/LogSink.h"
-#include "platform/Objects.h"
-#include "platform/Time.h"
+#include "nw/Objects.h"
+#include "nw/Time.h"
 
 #include <gtest/gtest.h>
 

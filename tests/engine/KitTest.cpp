@@ -2,12 +2,12 @@
 // hands, saved games, the player start and the menu's exit action.
 #include "engine/core/Engine.h"
 #include "engine/core/LogSink.h"
-#include "platform/FirstPersonKit.h"
-#include "platform/Objects.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Time.h"
-#include "platform/TouchKit.h"
-#include "platform/Transform.h"
+#include "nw/FirstPersonKit.h"
+#include "nw/Objects.h"
+#include "nw/PreferenceStore.h"
+#include "nw/Time.h"
+#include "nw/TouchKit.h"
+#include "nw/Transform.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "TestContent.h"
 
 #include "engine/core/Engine.h"
-#include "platform/Objects.h"
-#include "platform/Transform.h"
+#include "nw/Objects.h"
+#include "nw/Transform.h"
 
 #include <gtest/gtest.h>
 

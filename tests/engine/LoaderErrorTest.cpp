@@ -5,10 +5,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/LogSink.h"
 #include "engine/scene/LoadOperation.h"
-#include "platform/Asset.h"
-#include "platform/EventList.h"
-#include "platform/Objects.h"
-#include "platform/Scenes.h"
+#include "nw/Asset.h"
+#include "nw/EventList.h"
+#include "nw/Objects.h"
+#include "nw/Scenes.h"
 
 #include <gtest/gtest.h>
 

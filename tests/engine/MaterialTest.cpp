@@ -1,6 +1,6 @@
 // Named material properties and the temporary render texture pool.
-#include "platform/Material.h"
-#include "platform/RenderTexture.h"
+#include "nw/Material.h"
+#include "nw/RenderTexture.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #include "engine/console/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/nav/NavigationService.h"
-#include "platform/NavAgent.h"
-#include "platform/Objects.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
+#include "nw/NavAgent.h"
+#include "nw/Objects.h"
+#include "nw/SceneObject.h"
+#include "nw/Transform.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/Navigation.h"
+#include "nw/Navigation.h"
 
 #include <gtest/gtest.h>
 

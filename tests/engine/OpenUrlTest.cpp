@@ -3,7 +3,7 @@
 #include "TestContent.h"
 
 #include "engine/core/Engine.h"
-#include "platform/Application.h"
+#include "nw/Application.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The effect templates' spark burst: how many, where they go, when they are gone.
 #include "engine/core/Engine.h"
-#include "platform/ParticleBurst.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
+#include "nw/ParticleBurst.h"
+#include "nw/SceneObject.h"
+#include "nw/Transform.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // sequences are compared, so a report that comes twice, late, to the wrong side or not at all shows.
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "platform/Objects.h"
-#include "platform/Physics.h"
-#include "platform/Transform.h"
+#include "nw/Objects.h"
+#include "nw/Physics.h"
+#include "nw/Transform.h"
 
 #include <gtest/gtest.h>
 

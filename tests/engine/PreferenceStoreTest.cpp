@@ -1,6 +1,6 @@
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
-#include "platform/Log.h"
+#include "nw/Log.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

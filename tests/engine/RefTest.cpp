@@ -1,6 +1,6 @@
 // Ref<T>: weak handles that read null once their target is destroyed, also after the slot is reused.
 #include "engine/core/Engine.h"
-#include "platform/Objects.h"
+#include "nw/Objects.h"
 
 #include <gtest/gtest.h>
 

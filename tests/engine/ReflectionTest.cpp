@@ -4,8 +4,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/reflect/Codecs.h"
-#include "platform/EventList.h"
-#include "platform/Objects.h"
+#include "nw/EventList.h"
+#include "nw/Objects.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/LogSink.h"
-#include "platform/Objects.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "nw/Objects.h"
+#include "nw/Time.h"
+#include "nw/Transform.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/LogSink.h"
 #include "engine/kits/fps/SavedGame.h"
-#include "platform/FirstPersonKit.h"
-#include "platform/SceneObject.h"
+#include "nw/FirstPersonKit.h"
+#include "nw/SceneObject.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/LogSink.h"
-#include "platform/Asset.h"
-#include "platform/Objects.h"
-#include "platform/Scenes.h"
+#include "nw/Asset.h"
+#include "nw/Objects.h"
+#include "nw/Scenes.h"
 
 #include <gtest/gtest.h>
 

@@ -4,13 +4,13 @@
 
 #include "engine/core/Engine.h"
 #include "engine/nav/NavigationService.h"
-#include "platform/Asset.h"
-#include "platform/NavAgent.h"
-#include "platform/Objects.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Scenes.h"
-#include "platform/SceneObject.h"
-#include "platform/Transform.h"
+#include "nw/Asset.h"
+#include "nw/NavAgent.h"
+#include "nw/Objects.h"
+#include "nw/PreferenceStore.h"
+#include "nw/Scenes.h"
+#include "nw/SceneObject.h"
+#include "nw/Transform.h"
 #include "scenes/RirodSceneManager.h"
 
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 // and a virtual game controller that SDL itself turns into controller events) into the engine's
 // input state, and the first-person player acts on them.
 #include "engine/core/Engine.h"
-#include "engine/input/SdlInput.h"
-#include "platform/FirstPersonKit.h"
-#include "platform/Input.h"
-#include "platform/Physics.h"
-#include "platform/TouchKit.h"
-#include "platform/Transform.h"
+#include "engine/os/sdl/SdlInput.h"
+#include "nw/FirstPersonKit.h"
+#include "nw/Input.h"
+#include "nw/Physics.h"
+#include "nw/TouchKit.h"
+#include "nw/Transform.h"
 
 #include <gtest/gtest.h>
 

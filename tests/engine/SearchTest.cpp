@@ -3,9 +3,9 @@
 #include "TestContent.h"
 
 #include "engine/core/Engine.h"
-#include "platform/Objects.h"
-#include "platform/Scenes.h"
-#include "platform/Transform.h"
+#include "nw/Objects.h"
+#include "nw/Scenes.h"
+#include "nw/Transform.h"
 
 #include <gtest/gtest.h>
 

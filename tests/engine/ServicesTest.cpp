@@ -4,7 +4,7 @@
 #include "TestContent.h"
 
 #include "engine/core/Engine.h"
-#include "platform/Scenes.h"
+#include "nw/Scenes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Controls, images, sound state and camera projections, in code and through scene data.
 #include "engine/core/Engine.h"
-#include "platform/Audio.h"
-#include "platform/Objects.h"
-#include "platform/Rendering.h"
-#include "platform/Time.h"
-#include "platform/UI.h"
+#include "nw/Audio.h"
+#include "nw/Objects.h"
+#include "nw/Rendering.h"
+#include "nw/Time.h"
+#include "nw/UI.h"
 #include "tests/engine/TestContent.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 usage: levelgen.py [--check] [PLAN ...]
   Reads content/levels/plans/levelNN.plan (all of them without PLAN) and writes, per level,
   content/levels/levelNN.json, its cutscene and event channel under content/data/, and its
-  walkthrough tests/levels/walkthroughs/levelNN.nwc. With --check it writes nothing and fails
+  walkthrough tests/game/levels/walkthroughs/levelNN.nwc. With --check it writes nothing and fails
   naming every file that is not what its plan gives."""
 import json
 import math
@@ -330,7 +330,7 @@ def build(plan, nn):
         files[f"content/{ctx.cutscene_path}"] = timeline
     if ctx.uses_channel:
         files[f"content/{ctx.channel_path}"] = {"class": "GMEvent"}
-    files[f"tests/levels/walkthroughs/level{nn:02d}.nwc"] = walkthrough(plan, ctx, nn, built, targets, root)
+    files[f"tests/game/levels/walkthroughs/level{nn:02d}.nwc"] = walkthrough(plan, ctx, nn, built, targets, root)
     return files
 
 
@@ -546,7 +546,7 @@ def main(argv):
                     target.write_text(text, encoding="utf-8")
     if not argv_plans:
         loads = loads_script([int(re.fullmatch(r"level(\d\d)\.plan", p.name).group(1)) for p in plans])
-        rel = "tests/levels/generated_loads.nwc"
+        rel = "tests/game/levels/generated_loads.nwc"
         if check:
             if not (ROOT / rel).exists() or (ROOT / rel).read_text(encoding="utf-8") != loads:
                 stale.append(rel)

@@ -44,7 +44,7 @@ class PlanErrors(unittest.TestCase):
     def test_the_good_plan_builds_with_its_walkthrough(self):
         files = build(GOOD)
         self.assertIn("content/levels/level05.json", files)
-        walk = files["tests/levels/walkthroughs/level05.nwc"]
+        walk = files["tests/game/levels/walkthroughs/level05.nwc"]
         self.assertIn('expect /HUD/QuestText Text.text "Place the fuse"', walk)
         self.assertIn("expect /Level05/Props/Door Door.isClosed false", walk)
 

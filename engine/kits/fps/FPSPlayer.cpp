@@ -1,13 +1,13 @@
-#include "platform/FirstPersonKit.h"
+#include "nw/FirstPersonKit.h"
 
 #include "engine/physics/CharacterMotor.h"
-#include "platform/Input.h"
-#include "platform/Mathf.h"
-#include "platform/Physics.h"
-#include "platform/Rendering.h"
-#include "platform/Time.h"
-#include "platform/TouchKit.h"
-#include "platform/Transform.h"
+#include "nw/Input.h"
+#include "nw/Mathf.h"
+#include "nw/Physics.h"
+#include "nw/Rendering.h"
+#include "nw/Time.h"
+#include "nw/TouchKit.h"
+#include "nw/Transform.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "platform/FirstPersonKit.h"
-#include "platform/Scenes.h"
-#include "platform/Time.h"
+#include "nw/FirstPersonKit.h"
+#include "nw/Scenes.h"
+#include "nw/Time.h"
 
 namespace nw::fps {
 

@@ -1,9 +1,9 @@
-#include "platform/FirstPersonKit.h"
-#include "platform/Input.h"
-#include "platform/Objects.h"
-#include "platform/Physics.h"
-#include "platform/Rendering.h"
-#include "platform/Transform.h"
+#include "nw/FirstPersonKit.h"
+#include "nw/Input.h"
+#include "nw/Objects.h"
+#include "nw/Physics.h"
+#include "nw/Rendering.h"
+#include "nw/Transform.h"
 
 namespace nw::fps {
 

@@ -1,4 +1,4 @@
-#include "platform/FirstPersonKit.h"
+#include "nw/FirstPersonKit.h"
 
 #include <algorithm>
 

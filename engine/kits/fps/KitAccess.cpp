@@ -1,6 +1,6 @@
-#include "platform/FirstPersonKit.h"
-#include "platform/Objects.h"
-#include "platform/Physics.h"
+#include "nw/FirstPersonKit.h"
+#include "nw/Objects.h"
+#include "nw/Physics.h"
 
 namespace nw::fps {
 

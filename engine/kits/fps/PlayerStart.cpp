@@ -1,5 +1,5 @@
-#include "platform/FirstPersonKit.h"
-#include "platform/Transform.h"
+#include "nw/FirstPersonKit.h"
+#include "nw/Transform.h"
 
 namespace nw::fps {
 

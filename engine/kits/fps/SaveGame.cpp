@@ -1,9 +1,9 @@
-#include "platform/FirstPersonKit.h"
+#include "nw/FirstPersonKit.h"
 #include "engine/kits/fps/SavedGame.h"
-#include "platform/Log.h"
-#include "platform/Objects.h"
-#include "platform/PreferenceStore.h"
-#include "platform/Scenes.h"
+#include "nw/Log.h"
+#include "nw/Objects.h"
+#include "nw/PreferenceStore.h"
+#include "nw/Scenes.h"
 
 #include <map>
 

@@ -2,8 +2,8 @@
 
 #include "engine/reflect/Codecs.h"
 
-#include "platform/Objects.h"
-#include "platform/SceneObject.h"
+#include "nw/Objects.h"
+#include "nw/SceneObject.h"
 
 #include <cerrno>
 #include <climits>

@@ -2,7 +2,7 @@
 // Saved games kept in a file: the records of the active saveable objects, written atomically
 // (a temporary file beside it, flushed to disk, then renamed over the old one), so a crash while
 // saving leaves the previous saved game whole.
-#include "platform/FirstPersonKit.h"
+#include "nw/FirstPersonKit.h"
 
 #include <filesystem>
 #include <string>

@@ -1,7 +1,7 @@
-#include "platform/Input.h"
-#include "platform/Objects.h"
-#include "platform/TouchKit.h"
-#include "platform/Transform.h"
+#include "nw/Input.h"
+#include "nw/Objects.h"
+#include "nw/TouchKit.h"
+#include "nw/Transform.h"
 
 namespace nw::touch {
 

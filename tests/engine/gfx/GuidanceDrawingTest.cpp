@@ -3,10 +3,10 @@
 #include "tests/engine/gfx/RenderFixture.h"
 
 #include "engine/gfx/UiLayout.h"
-#include "platform/LineRenderer.h"
-#include "platform/Objects.h"
-#include "platform/Rendering.h"
-#include "platform/SceneObject.h"
+#include "nw/LineRenderer.h"
+#include "nw/Objects.h"
+#include "nw/Rendering.h"
+#include "nw/SceneObject.h"
 
 #include <gtest/gtest.h>
 

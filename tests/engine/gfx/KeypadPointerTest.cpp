@@ -3,10 +3,10 @@
 #include "tests/engine/gfx/RenderFixture.h"
 
 #include "engine/gfx/UiLayout.h"
-#include "engine/window/PointerPresses.h"
-#include "platform/Objects.h"
-#include "platform/InputField.h"
-#include "platform/SceneObject.h"
+#include "engine/input/PointerPresses.h"
+#include "nw/Objects.h"
+#include "nw/InputField.h"
+#include "nw/SceneObject.h"
 #include "world/Door.h"
 
 #include <gtest/gtest.h>

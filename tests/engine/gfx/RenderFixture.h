@@ -4,11 +4,11 @@
 #include "engine/ads/AdNetworks.h"
 #include "engine/console/Console.h"
 #include "engine/core/Engine.h"
-#include "engine/gfx/Offscreen.h"
+#include "engine/os/egl/Offscreen.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
-#include "platform/Rendering.h"
-#include "platform/UI.h"
+#include "nw/Rendering.h"
+#include "nw/UI.h"
 
 #include <gtest/gtest.h>
 

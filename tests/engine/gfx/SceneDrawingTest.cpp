@@ -3,9 +3,9 @@
 #include "tests/engine/gfx/RenderFixture.h"
 
 #include "engine/gfx/Textures.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Objects.h"
-#include "platform/SceneObject.h"
+#include "nw/MeshRenderer.h"
+#include "nw/Objects.h"
+#include "nw/SceneObject.h"
 #include "tests/engine/TestContent.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // expect-drawn-at, and their errors.
 #include "tests/engine/TestContent.h"
 #include "tests/engine/gfx/RenderFixture.h"
-#include "tests/levels/RunGame.h"
+#include "tests/game/levels/RunGame.h"
 
 #include "engine/gfx/Textures.h"
 

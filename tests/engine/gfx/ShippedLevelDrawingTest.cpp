@@ -3,8 +3,8 @@
 #include "tests/engine/gfx/RenderFixture.h"
 
 #include "engine/gfx/UiLayout.h"
-#include "platform/Objects.h"
-#include "platform/SceneObject.h"
+#include "nw/Objects.h"
+#include "nw/SceneObject.h"
 
 #include <gtest/gtest.h>
 

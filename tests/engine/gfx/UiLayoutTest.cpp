@@ -2,12 +2,12 @@
 #include "engine/gfx/Font.h"
 #include "engine/gfx/UiDraw.h"
 #include "engine/gfx/UiLayout.h"
-#include "engine/window/PointerPresses.h"
+#include "engine/input/PointerPresses.h"
 
 #include "engine/core/Engine.h"
-#include "platform/Objects.h"
-#include "platform/SceneObject.h"
-#include "platform/UIEffects.h"
+#include "nw/Objects.h"
+#include "nw/SceneObject.h"
+#include "nw/UIEffects.h"
 #include "tests/engine/TestContent.h"
 
 #include <gtest/gtest.h>

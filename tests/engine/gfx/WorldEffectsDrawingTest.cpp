@@ -2,11 +2,11 @@
 // letting bright pixels bleed into the dark around them, lines and 3D text.
 #include "tests/engine/gfx/RenderFixture.h"
 
-#include "platform/LineRenderer.h"
-#include "platform/MeshRenderer.h"
-#include "platform/ParticleBurst.h"
-#include "platform/SceneObject.h"
-#include "platform/TextMesh.h"
+#include "nw/LineRenderer.h"
+#include "nw/MeshRenderer.h"
+#include "nw/ParticleBurst.h"
+#include "nw/SceneObject.h"
+#include "nw/TextMesh.h"
 #include "world/MobileBloom.h"
 #include "world/PortalTextureSetup.h"
 

@@ -1,0 +1,7 @@
+#include "scenes/DontDestroyOnLOAD.h"
+
+#include "nw/Objects.h"
+
+NW_REGISTER(DontDestroyOnLOAD)
+
+void DontDestroyOnLOAD::Start() { nw::Objects::DontDestroyOnLoad(sceneObject()); }

@@ -1,0 +1,55 @@
+#include "world/KeyPadRay.h"
+
+#include "nw/Input.h"
+#include "nw/Physics.h"
+#include "nw/Transform.h"
+#include "world/CanvasInteract.h"
+
+void KeyPadRay::Bind(nw::ClassBuilder<KeyPadRay>& b) {
+    b.Field("crosshairN", &KeyPadRay::crosshairN)
+        .Field("crosshairH", &KeyPadRay::crosshairH)
+        .Field("FPSController", &KeyPadRay::FPSController)
+        .Field("layerMaskInteract", &KeyPadRay::layerMaskInteract)
+        .Property("rayCastedObj", &KeyPadRay::RayCastedObj)
+        .Method("DisableUI", &KeyPadRay::DisableUI)
+        .Method("DisablePlayer", &KeyPadRay::DisablePlayer)
+        .Method("EnablePlayer", &KeyPadRay::EnablePlayer);
+}
+NW_REGISTER(KeyPadRay)
+
+nw::fps::InteractionManager* KeyPadRay::Interaction() const {
+    return FPSController ? FPSController->GetComponent<nw::fps::InteractionManager>() : nullptr;
+}
+
+void KeyPadRay::Update() {
+    nw::RaycastHit hit;
+    if (!nw::Physics::Raycast(transform().position(), transform().forward(), hit, static_cast<float>(rayLength),
+                              layerMaskInteract)) {
+        if (crosshairN) crosshairN->SetActive(true);
+        if (crosshairH) crosshairH->SetActive(false);
+        return;
+    }
+    nw::SceneObject* object = hit.collider ? hit.collider->sceneObject() : nullptr;
+    if (!object || !object->CompareTag("KeyPad")) return;  // anything else leaves the crosshairs as they are
+    rayCastedObj = object;
+    if (crosshairN) crosshairN->SetActive(false);
+    if (crosshairH) crosshairH->SetActive(true);
+    if (nw::Input::GetKeyDown("e")) {
+        if (auto* canvas = object->GetComponent<CanvasInteract>()) canvas->CanvasOn();
+        DisablePlayer();
+    }
+}
+
+void KeyPadRay::DisableUI() {
+    if (!rayCastedObj) return;
+    if (auto* canvas = rayCastedObj->GetComponent<CanvasInteract>()) canvas->CanvasOff();
+}
+
+void KeyPadRay::DisablePlayer() {
+    if (auto* interaction = Interaction()) interaction->DisablePlayer();
+    nw::Input::Current().SetPointerMode(false, true);
+}
+
+void KeyPadRay::EnablePlayer() {
+    if (auto* interaction = Interaction()) interaction->EnablePlayer();
+}

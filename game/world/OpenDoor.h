@@ -1,0 +1,28 @@
+#pragma once
+// A door that swings itself towards its open or closed angle, easing in a little more each frame.
+#include "nw/Component.h"
+#include "nw/Vector.h"
+
+class OpenDoor : public nw::Component {
+    NW_COMPONENT(OpenDoor, nw::Component)
+public:
+    static void Bind(nw::ClassBuilder<OpenDoor>& b);
+
+    // The wanted state, set by the level's events.
+    bool open = false;
+    // The same, for event lists (a use of the door, a trigger).
+    void SetOpen(bool value) { open = value; }
+
+    nw::Vector3 defaultRot() const { return defaultRot_; }
+    nw::Vector3 openRot() const { return openRot_; }
+
+public:  // frame hooks
+    void Start() override;
+    void Update() override;
+
+private:
+    float smooth = 3.0f;
+    int DoorOpenAngle = -90;  // degrees added to the yaw when open
+    nw::Vector3 defaultRot_{};
+    nw::Vector3 openRot_{};
+};

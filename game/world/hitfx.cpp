@@ -1,0 +1,17 @@
+#include "world/hitfx.h"
+
+#include "nw/Objects.h"
+#include "nw/Quaternion.h"
+#include "nw/Transform.h"
+
+void hitfx::Bind(nw::ClassBuilder<hitfx>& b) { b.Field("explosion", &hitfx::explosion); }
+NW_REGISTER(hitfx)
+
+void hitfx::OnCollisionEnter(const nw::Collision&) {
+    if (!explosion) return;
+    nw::SceneObject* burst = nw::Objects::Instantiate(*explosion);
+    if (!burst) return;
+    burst->transform().SetPosition(transform().position());
+    burst->transform().SetRotation(nw::Quaternion::Identity());
+    nw::Objects::Destroy(burst, 3);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Shared data assets: loaded once per run from content files and handed, as the same instance, to
+// every scene that names them. Templates are the object trees that scenes copy.
+#include "nw/Class.h"
+#include "nw/Object.h"
+
+#include <string>
+
+namespace nw {
+
+class Transform;
+class SceneObject;
+
+class Asset : public Object {
+public:
+    using ThisClass = Asset;
+    using BaseClass = void;
+    static constexpr const char* StaticClassName() { return "Asset"; }
+    static constexpr ClassKind StaticClassKind() { return ClassKind::Abstract; }
+    const ClassInfo& GetClass() const override;
+
+    // The content path it was loaded from, e.g. "data/levels.json".
+    const std::string& path() const { return path_; }
+    const std::string& name() const { return name_; }
+
+    // Called once the asset's fields are set, on the main thread.
+    virtual void OnLoaded() {}
+
+private:
+    friend class AssetAccess;
+    std::string path_;
+    std::string name_;
+};
+
+// An object tree stored in its own file, copied into a scene by Instantiate.
+class Template final : public Asset {
+    NW_ASSET(Template, Asset)
+public:
+    const std::string& rootName() const { return rootName_; }
+
+private:
+    friend class AssetAccess;
+    std::string rootName_;
+};
+
+}  // namespace nw

@@ -1,0 +1,560 @@
+#include "play/bot/Bot.h"
+
+#include "play/bot/BotPresses.h"
+#include "play/bot/BotScene.h"
+#include "play/reads/ComponentReads.h"
+#include "nw/FirstPersonKit.h"
+#include "nw/Input.h"
+#include "nw/Log.h"
+#include "nw/NavAgent.h"
+#include "nw/Navigation.h"
+#include "nw/Objects.h"
+#include "nw/Rendering.h"
+#include "nw/TextMesh.h"
+#include "nw/Time.h"
+#include "nw/Transform.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cmath>
+#include <limits>
+
+namespace nw::bot {
+
+namespace {
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+constexpr float kUseRange = 1.6f;     // close enough to use what the objective names
+constexpr float kSameObject = 1.6f;   // the used thing stands at (or this near) the objective
+constexpr float kMouseDegreesPerPixel = 0.1f;
+constexpr double kPatience = 25;      // seconds kept from one objective before taking the risk
+
+float Ground(Vector3 a, Vector3 b) { return std::hypot(b.x - a.x, b.z - a.z); }
+
+float Length(const std::vector<Vector3>& corners) {
+    float sum = 0;
+    for (size_t i = 1; i < corners.size(); ++i) sum += (corners[i] - corners[i - 1]).Magnitude();
+    return sum;
+}
+
+// The walk from a to b on the mesh; infinity when there is none to the very end.
+float WalkLength(Vector3 a, Vector3 b, std::vector<Vector3>* corners = nullptr) {
+    NavMeshPath path;
+    if (!NavMeshQueries::CalculatePath(a, b, AllAreas, path) || path.status != NavMeshPathStatus::PathComplete)
+        return kInfinity;
+    if (corners) *corners = path.corners;
+    return Length(path.corners);
+}
+
+// How near the polyline comes to a point, on the ground.
+float NearestOnGround(const std::vector<Vector3>& line, Vector3 p, float within = kInfinity) {
+    float best = kInfinity, walked = 0;
+    for (size_t i = 0; i + 1 < line.size() && walked <= within; ++i) {
+        const Vector2 a{line[i].x, line[i].z}, b{line[i + 1].x, line[i + 1].z}, q{p.x, p.z};
+        const Vector2 ab = b - a;
+        const float len2 = ab.SqrMagnitude();
+        const float t = len2 > 0 ? std::clamp(Vector2::Dot(q - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+        best = std::min(best, Vector2::Distance(a + ab * t, q));
+        walked += std::sqrt(len2);
+    }
+    if (line.size() == 1) best = Vector2::Distance({line[0].x, line[0].z}, {p.x, p.z});
+    return best;
+}
+
+// The walking distance at which the clown of each difficulty starts to run (as a player learns
+// it), with a margin.
+float DangerFor(int difficulty) {
+    switch (difficulty) {
+        case 2: return 14.0f;
+        case 3: return 18.0f;
+        case 4: return 23.0f;
+        default: return 6.5f;
+    }
+}
+
+// Whether the object is a door that stands closed, as the player sees it.
+bool DoorClosed(const SceneObject* o) {
+    if (const Component* door = ComponentOn(o, "Door")) return Read<bool>(door, "isClosed").value_or(false);
+    if (const Component* door = ComponentOn(o, "OpenDoor")) return !Read<bool>(door, "open").value_or(true);
+    return false;
+}
+
+// The clown's running speed against the player's walk (4 m/s), as a player learns it.
+float PaceFor(int difficulty) {
+    switch (difficulty) {
+        case 2: return 0.75f;
+        case 3: return 0.9f;
+        case 4: return 1.125f;
+        default: return 1.25f;
+    }
+}
+
+}  // namespace
+
+Bot::Bot(int difficulty) : difficulty_(difficulty), danger_(DangerFor(difficulty)), pace_(PaceFor(difficulty)) {}
+
+void Bot::Walk(bool forward) { Input::Current().SetKey("w", forward); }
+
+void Bot::Turn(float yawDegrees, float pitchDegrees) {
+    if (!player_) return;
+    // Smoothed looking lands half of each turn and carries the rest, so ask for half.
+    const float gain = player_->smoothLook ? 0.5f : 1.0f;
+    const float sx = std::max(player_->sensitivityX, 0.01f) * kMouseDegreesPerPixel;
+    const float sy = std::max(player_->sensitivityY, 0.01f) * kMouseDegreesPerPixel;
+    Input::Current().AddPointerDelta({gain * yawDegrees / sx, gain * pitchDegrees / sy});
+}
+
+void Bot::Face(Vector3 point, float maxTurn) {
+    const float yaw = player_->transform().eulerAngles().y;
+    const float turn = std::clamp(TurnBetween(yaw, YawTowards(me_, point)), -maxTurn, maxTurn);
+    Turn(turn, PitchTowards(eye_, point) - player_->pitch);
+}
+
+void Bot::Think() {
+    const double now = Time::unscaledTime();
+    InputState& in = Input::Current();
+    Walk(false);
+    in.SetKey("a", false);
+    in.SetKey("d", false);
+    if (HandlePanels(now)) return;
+
+    player_ = Objects::FindObjectOfType<fps::FPSPlayer>();
+    hands_ = player_ ? player_->GetComponent<fps::InteractionManager>() : nullptr;
+    if (!player_ || !hands_ || !hands_->IsPlayerEnabled()) return;
+    camera_ = Camera::main();
+    me_ = player_->transform().position();
+    eye_ = camera_ ? camera_->transform().position() : me_;
+    if (stepsTotal_ < 0) stepsTotal_ = CountQuestSteps();
+
+    Perceive(now);
+    const Objective o = ReadObjective();
+    if (!haveObjective_) {
+        objective_ = o;
+        haveObjective_ = true;
+        objectiveSince_ = now;
+    } else if (!(o == objective_)) {
+        ++steps_;
+        objective_ = o;
+        path_.clear();
+        replanAt_ = 0;
+        useSince_ = -1;
+        used_ = nullptr;
+        beyond_.reset();
+        approachFrom_ = me_;
+        objectiveSince_ = now;
+    }
+    if (std::getenv("NIGHTWARD_BOT_TRACE") && now >= traceAt_) {
+        traceAt_ = now + 0.5;
+        SceneObject* t = objective_.target.Get();
+        const ClownSighting c = LookForClown(camera_);
+        std::fprintf(stderr,
+                     "bot %.1f at (%.2f %.2f) yaw %.0f -> %s \"%s\" prompt \"%s\" | clown (%.1f %.1f) %s%s%s known %.1fs ago walk %.1f%s%s\n",
+                     now, me_.x, me_.z, player_->transform().eulerAngles().y, t ? t->Path().c_str() : "-",
+                     objective_.text.c_str(), hands_->prompt().c_str(), c.position.x, c.position.z,
+                     c.cues.inFrustum ? "view " : "", c.cues.lineOfSight ? "sight " : "", c.cues.soundOn ? "sound " : "",
+                     now - clownSeenAt_, clownWalk_, Threatened(now) ? " THREAT" : "", holdSince_ >= 0 ? " HOLD" : "");
+    }
+    if (difficulty_ >= 2) {
+        if (Threatened(now)) {
+            Evade(now);
+            return;
+        }
+        retreat_.clear();
+        if (ShouldHoldBack(now)) return;
+    }
+    Pursue(now);
+}
+
+bool Bot::HandlePanels(double now) {
+    SceneObject* up = nullptr;
+    SceneObject* button = nullptr;
+    float after = 0.3f;  // a player takes a moment to read a panel before tapping
+    if (SceneObject* failed = ActiveAt("/HUD/LevelFailedPanel")) {
+        caught_ = true;
+        up = failed;
+        if (allowRetry_) button = Child(failed, "RestartButton");
+    } else if (ActiveAt("/HUD/LevelFinishedPanel")) {
+        finished_ = true;
+        return true;
+    } else if (SceneObject* start = ActiveAt("/HUD/LevelStartPanel")) {
+        up = start;
+        button = Child(start, "GoButton");
+    } else if (Component* level = FirstOfClass("Level")) {
+        SceneObject* canvas = Child(level->sceneObject(), "PuzzleCanvas");
+        if (SceneObject* keypad = ActiveChild(canvas, "KeyPadPanel")) {
+            if (panel_.Get() != keypad) {
+                panel_ = keypad;
+                panelSince_ = now;
+            }
+            TypeCode(keypad, now);
+            return true;
+        }
+        if (SceneObject* note = ActiveChild(canvas, "NotePage")) {
+            up = note;
+            button = Child(note, "Close");
+            after = 0.5f;
+        } else if (SceneObject* skip = ActiveChild(canvas, "SkipButton")) {
+            up = skip;
+            button = skip;
+        }
+    }
+    if (!up) {
+        panel_ = nullptr;
+        typing_.clear();
+        entered_ = false;
+        return false;
+    }
+    if (panel_.Get() != up) {
+        panel_ = up;
+        panelSince_ = now;
+    }
+    if (button && now - panelSince_ >= after && now >= nextPress_) {
+        std::string cover;
+        if (TapButton(button, &cover) == Tap::Covered && coveredWarned_ != button) {
+            // A player's tap cannot reach it either: said once, and the bot keeps trying (the
+            // cover may go), as a player would.
+            Log::Error("autoplay: {} is covered by {}; no tap reaches it", button->Path(), cover);
+            coveredWarned_ = button;
+        }
+        nextPress_ = now + 0.25;
+    }
+    // A cutscene's skip button leaves the player disabled; everything else waits for its panel.
+    return true;
+}
+
+void Bot::TypeCode(SceneObject* panel, double now) {
+    if (now - panelSince_ < 0.3 || now < nextPress_) return;
+    nextPress_ = now + 0.12;
+    if (entered_) {
+        // Still open after Enter: the code was wrong. Try the next one read, or give up for now.
+        entered_ = false;
+        typing_.clear();
+        ++codeTried_;
+    }
+    if (typing_.empty()) {
+        if (codeTried_ >= codes_.size()) {
+            TapButton(Child(panel, "Close"));
+            if (std::getenv("NIGHTWARD_BOT_TRACE")) std::fprintf(stderr, "bot %.2f has no code to type\n", now);
+            lookAround_ = now;  // go and find the code
+            return;
+        }
+        typing_ = codes_[codeTried_];
+        if (std::getenv("NIGHTWARD_BOT_TRACE")) std::fprintf(stderr, "bot %.2f types %s\n", now, typing_.c_str());
+        typed_ = 0;
+        TapButton(Child(panel, "Clear"));
+        return;
+    }
+    if (typed_ < typing_.size()) {
+        TapButton(Child(panel, std::string("Key") + typing_[typed_]));
+        ++typed_;
+        return;
+    }
+    TapButton(Child(panel, "Enter"));
+    entered_ = true;
+    nextPress_ = now + 0.3;
+}
+
+void Bot::Perceive(double now) {
+    if (now >= readAt_) {
+        ReadWalls(camera_, codes_);
+        readAt_ = now + 0.1;
+    }
+    if (difficulty_ < 2) return;
+    const ClownSighting s = LookForClown(camera_);
+    if (!s.clown || !PerceivesClown(s.cues)) return;
+    clownKnown_ = true;
+    clownAt_ = s.position;
+    clownSeenAt_ = now;
+    clownChasing_ = s.cues.screaming;
+    clownWalk_ = WalkLength(clownAt_, me_);
+    if (!std::isfinite(clownWalk_)) clownWalk_ = s.cues.distance * 1.5f;
+}
+
+bool Bot::Threatened(double now) const {
+    if (!clownKnown_ || now - clownSeenAt_ >= 0.75 || !(clownChasing_ || clownWalk_ < danger_)) return false;
+    // Long kept from the objective by it: a player takes the risk and runs only when it is close.
+    if (now - objectiveSince_ > kPatience) return clownWalk_ < 3 + 4 * pace_;
+    // Close behind: run. Farther off, a player faster than the clown goes on with the objective
+    // while the way there leads away from it.
+    if (clownWalk_ < 4 + 4 * pace_ || path_.empty()) return true;
+    if (NearestOnGround(path_, clownAt_, 15) < 5) return true;
+    const float mine = Length(path_);
+    const float its = WalkLength(clownAt_, path_.back());
+    return its < pace_ * mine + 3;
+}
+
+void Bot::Evade(double now) {
+    holdSince_ = -1;
+    const bool arrived = retreat_.empty() || Ground(me_, retreat_.back()) < 0.5f;
+    if (arrived || now >= retreatUntil_) {
+        std::vector<RetreatOption> options;
+        std::vector<std::vector<Vector3>> ways;
+        for (float radius : {9.0f, 15.0f, 21.0f}) {
+            for (int k = 0; k < 16; ++k) {
+                const float a = k * (2 * 3.14159265f / 16);
+                NavMeshHit hit;
+                if (!NavMeshQueries::SamplePosition(me_ + Vector3{std::sin(a) * radius, 0, std::cos(a) * radius}, hit,
+                                                    2.5f, AllAreas))
+                    continue;
+                std::vector<Vector3> way;
+                RetreatOption o;
+                o.point = hit.position;
+                o.playerPath = WalkLength(me_, hit.position, &way);
+                if (!std::isfinite(o.playerPath)) continue;
+                o.nearestToClown = NearestOnGround(way, clownAt_);
+                o.clownPath = WalkLength(clownAt_, hit.position);
+                options.push_back(o);
+                ways.push_back(std::move(way));
+            }
+        }
+        // The place running to stays unless another is clearly better: turning back and forth
+        // between two lets the clown close in.
+        if (!arrived && !retreat_.empty()) {
+            RetreatOption current;
+            current.point = retreat_.back();
+            current.playerPath = WalkLength(me_, current.point);
+            current.clownPath = WalkLength(clownAt_, current.point);
+            std::vector<Vector3> way;
+            WalkLength(me_, current.point, &way);
+            current.nearestToClown = NearestOnGround(way, clownAt_);
+            if (std::isfinite(current.playerPath)) {
+                current.clownPath -= 4;  // the margin a new place must win by
+                options.push_back(current);
+                ways.push_back(way);
+            }
+        }
+        std::vector<Vector3> chosen;
+        if (auto best = ChooseRetreat(options, 3.0f, pace_)) {
+            for (size_t i = 0; i < options.size(); ++i)
+                if (options[i].point == best->point) chosen = ways[i];
+        }
+        retreat_ = std::move(chosen);
+        retreatUntil_ = now + 0.75;
+        if (std::getenv("NIGHTWARD_BOT_TRACE"))
+            std::fprintf(stderr, "bot %.2f runs from (%.1f %.1f) to %s of %zu places\n", now, clownAt_.x, clownAt_.z,
+                         retreat_.empty() ? "nowhere" : fmt::format("({:.1f} {:.1f})", retreat_.back().x, retreat_.back().z).c_str(),
+                         options.size());
+    }
+    if (retreat_.empty()) {
+        // Nowhere better on the mesh: straight away from it.
+        Face(me_ + (me_ - clownAt_), 30);
+        Walk(true);
+        return;
+    }
+    if (FollowPath(retreat_)) Face(clownAt_ + Vector3{0, 1.2f, 0});
+}
+
+bool Bot::ShouldHoldBack(double now) {
+    if (!clownKnown_ || now - clownSeenAt_ > 6 || path_.empty() || clownWalk_ < danger_ || now - objectiveSince_ > kPatience) {
+        holdSince_ = -1;
+        return false;
+    }
+    // Waits where it is while the way on leads past where the clown was last perceived.
+    if (NearestOnGround(path_, clownAt_, 12) >= danger_ * 0.5f) {
+        holdSince_ = -1;
+        return false;
+    }
+    if (holdSince_ < 0) holdSince_ = now;
+    if (now - holdSince_ > 8) return false;
+    Face(clownAt_ + Vector3{0, 1.2f, 0}, 20);
+    progressAt_ = now;
+    progressFrom_ = me_;
+    return true;
+}
+
+std::optional<Vector3> Bot::ApproachPoint(const SceneObject* target, Vector3 goal) {
+    if (!NavMeshQueries::Current()) return std::nullopt;
+    NavMeshHit floor;
+    const float eyeOverMesh =
+        NavMeshQueries::SamplePosition(me_, floor, 2.5f, AllAreas) ? std::clamp(eye_.y - floor.position.y, 1.0f, 2.2f) : 1.6f;
+    std::optional<Vector3> best;
+    float bestCost = kInfinity;
+    for (float radius : {0.9f, 1.3f, 1.8f}) {
+        for (int k = 0; k < 16; ++k) {
+            const float a = k * (2 * 3.14159265f / 16);
+            const Vector3 p{goal.x + std::sin(a) * radius, goal.y, goal.z + std::cos(a) * radius};
+            NavMeshHit hit;
+            if (!NavMeshQueries::SamplePosition(p, hit, 2.5f, AllAreas) || Ground(hit.position, p) > 0.3f) continue;
+            const Vector3 eye = hit.position + Vector3{0, eyeOverMesh, 0};
+            if ((goal - eye).Magnitude() > 2.3f || !ClearLine(eye, goal, target)) continue;
+            const float walk = WalkLength(me_, hit.position);
+            const float cost = walk + 0.5f * radius;
+            if (cost < bestCost) {
+                bestCost = cost;
+                best = hit.position;
+            }
+        }
+    }
+    return best;
+}
+
+void Bot::Replan(Vector3 goal, double now) {
+    pathGoal_ = goal;
+    replanAt_ = now + 0.5;
+    path_ = {me_, goal};
+    if (!NavMeshQueries::Current()) return;
+    NavMeshHit hit;
+    const Vector3 end = NavMeshQueries::SamplePosition(goal, hit, 2.0f, AllAreas) ? hit.position : goal;
+    NavMeshPath path;
+    if (NavMeshQueries::CalculatePath(me_, end, AllAreas, path) && path.corners.size() >= 2) path_ = path.corners;
+}
+
+bool Bot::FollowPath(const std::vector<Vector3>& corners) {
+    if (corners.empty() || Ground(me_, corners.back()) < 0.35f) return true;
+    // A closed door on the way is opened as it comes into reach.
+    const double now = Time::unscaledTime();
+    if (const fps::Interactable* it = hands_->target(); it && DoorClosed(it->sceneObject()) && now - lastUse_ > 0.6) {
+        Input::Current().TapKey("e");
+        lastUse_ = now;
+    }
+    const auto corner = NextCorner(corners, me_);
+    const Steering s = SteerTowards(me_, player_->transform().eulerAngles().y, *corner);
+    Turn(s.turn, -0.3f * player_->pitch);
+    Walk(s.forward);
+    return false;
+}
+
+bool Bot::Stuck(double now) {
+    InputState& in = Input::Current();
+    if (now < sidestepUntil_) {
+        in.SetKey(sidestepLeft_ ? "a" : "d", true);
+        Walk(true);
+        return true;
+    }
+    if (now - progressAt_ < 1.0) return false;
+    const float moved = Ground(me_, progressFrom_);
+    progressFrom_ = me_;
+    progressAt_ = now;
+    if (moved >= 0.3f) {
+        stuckCount_ = 0;
+        return false;
+    }
+    ++stuckCount_;
+    replanAt_ = 0;
+    // Something in the way: a door opens to the interaction key; anything else is stepped round.
+    if (!hands_->prompt().empty() && stuckCount_ % 2 == 1) {
+        in.TapKey("e");
+        return true;
+    }
+    sidestepLeft_ = !sidestepLeft_;
+    sidestepUntil_ = now + 0.4;
+    return true;
+}
+
+void Bot::Pursue(double now) {
+    SceneObject* target = objective_.target.Get();
+    if (!target) return;
+    Vector3 goal = target->transform().position();
+
+    // At a keypad without its code: look round the room, then go and read the writing on the walls.
+    const bool searching = codeTried_ >= codes_.size() && lookAround_ >= 0 && ComponentOn(target, "KeyPad");
+    if (searching) {
+        if (now - lookAround_ < 2.0) {
+            Turn(3, -0.3f * player_->pitch);
+            return;
+        }
+        float nearest = kInfinity;
+        for (TextMesh* text : Objects::FindObjectsOfType<TextMesh>()) {
+            if (CodeFromText(text->text).empty()) continue;
+            const Vector3 at = text->transform().position();
+            if ((at - me_).Magnitude() < nearest) {
+                nearest = (at - me_).Magnitude();
+                goal = at;
+            }
+        }
+    }
+
+    // Going through: the way past the objective, for one that is passed rather than reached.
+    if (beyond_) {
+        if (Ground(me_, *beyond_) < 0.6f) {
+            beyond_.reset();
+            useSince_ = -1;
+        } else {
+            goal = *beyond_;
+        }
+    }
+    // What to use there, and where to aim: at the usable part, not the objective's own origin.
+    std::optional<Usable> usableThing;
+    if (!beyond_ && !searching) usableThing = UsableFor(target, goal);
+    const Vector3 aimAt = usableThing ? usableThing->aim : goal;
+    const SceneObject* aimObject = usableThing ? usableThing->object : target;
+
+    // Where to stand: a place on the mesh near the objective with nothing between the eye and it
+    // (the nearest point of the mesh may lie behind the wall it hangs on).
+    Vector3 standAt = goal;
+    if (!beyond_ && (target != lookedFor_.Get() || aimObject != aimedFor_.Get())) {
+        lookedFor_ = target;
+        aimedFor_ = const_cast<SceneObject*>(aimObject);
+        approach_ = ApproachPoint(aimObject, aimAt);
+    }
+    if (!beyond_ && !searching && approach_) standAt = *approach_;
+    const float away = Ground(me_, aimAt);
+    if (away > 3) approachFrom_ = me_;
+    if (now >= replanAt_ || Ground(pathGoal_, standAt) > 0.5f) Replan(standAt, now);
+    const bool pathDone = path_.empty() || Ground(me_, path_.back()) < 0.4f;
+    const bool there = approach_ && !beyond_ && !searching ? Ground(me_, standAt) < 0.45f || (away <= kUseRange && ClearLine(eye_, aimAt, aimObject))
+                                             : away <= kUseRange || (pathDone && away <= 2.3f);
+    if (!there) {
+        useSince_ = -1;
+        if (Stuck(now)) return;
+        FollowPath(path_);
+        return;
+    }
+
+    // Close: face it, and use it when its prompt shows; what shows none is walked into.
+    progressAt_ = now;
+    progressFrom_ = me_;
+    if (useSince_ < 0) useSince_ = now;
+    const float yawError = TurnBetween(player_->transform().eulerAngles().y, YawTowards(me_, aimAt));
+    const float pitchError = PitchTowards(eye_, aimAt) - player_->pitch;
+    const bool aimed = std::fabs(yawError) < 6 && std::fabs(pitchError) < 8;
+    const fps::Interactable* it = hands_->target();
+    const bool usable = it && !hands_->prompt().empty() &&
+                        ((usableThing && it == usableThing->interactable) || Ground(it->transform().position(), goal) <= kSameObject);
+    // Held still while the prompt shows, so the key reaches what the reticle is on.
+    if (!(usable && aimed)) Face(aimAt);
+    // A thing used once that left the objective standing (a door now open) is walked through,
+    // not used again: a second use would undo the first.
+    steadyFrames_ = usable && aimed ? steadyFrames_ + 1 : 0;
+    // Used, and its prompt still the same a while later: the use did not take, so again.
+    if (used_ && it == used_.Get() && hands_->prompt() == usedPrompt_ && now - lastUse_ > 1.5) used_ = nullptr;
+    if (usable && it != used_.Get()) {
+        if (steadyFrames_ >= 4 && now - lastUse_ > 0.6) {
+            Input::Current().TapKey("e");
+            if (std::getenv("NIGHTWARD_BOT_TRACE")) std::fprintf(stderr, "bot %.2f uses %s\n", now, it->sceneObject()->Path().c_str());
+            lastUse_ = now;
+            used_ = const_cast<fps::Interactable*>(it);
+            usedPrompt_ = hands_->prompt();
+        }
+    } else if (aimed && away > 0.3f && !usable) {
+        Walk(true);
+    }
+    // Standing at it with nothing to use and nothing come of it: a door way or a passage is gone
+    // through, to the far side.
+    const bool fresh = usable && it != used_.Get();
+    if (fresh) useSince_ = std::max(useSince_, now - 1.0);
+    if (!beyond_ && !fresh && (away < 0.7f || now - useSince_ > 2.5) && now - useSince_ > 1.0) {
+        Vector3 dir = goal - approachFrom_;
+        dir.y = 0;
+        if (dir.Magnitude() > 0.1f) {
+            NavMeshHit hit;
+            const Vector3 past = goal + dir.Normalized() * 3.5f;
+            beyond_ = NavMeshQueries::SamplePosition(past, hit, 2.0f, AllAreas) ? hit.position : past;
+            replanAt_ = 0;
+            return;
+        }
+    }
+    if (now - useSince_ > 5) {
+        // Nothing came of it: step aside and come at it again.
+        useSince_ = -1;
+        used_ = nullptr;
+        sidestepLeft_ = !sidestepLeft_;
+        sidestepUntil_ = now + 0.5;
+        replanAt_ = 0;
+    }
+}
+
+}  // namespace nw::bot

@@ -1,0 +1,121 @@
+#pragma once
+// A bot that plays the open level as a player would: each frame it looks at the screen and the
+// world (BotSenses), decides (BotDecisions) and acts only through the player's input: the walk
+// keys, the pointer's look, the interaction key and taps on the buttons of the panels that open.
+//
+//   Bot bot(difficulty);
+//   while (...) { bot.Think(); engine.Step(); }
+#include "play/bot/BotSenses.h"
+#include "nw/Ref.h"
+#include "nw/Vector.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nw {
+class Camera;
+class Component;
+namespace fps {
+class FPSPlayer;
+class InteractionManager;
+}  // namespace fps
+}  // namespace nw
+
+namespace nw::bot {
+
+class Bot {
+public:
+    // The difficulty the player chose: from 2 on the clown hunts and the bot keeps away from it.
+    explicit Bot(int difficulty);
+
+    // Reads, decides and presses for the coming frame.
+    void Think();
+
+    // After a game over the bot presses the failed panel's restart only while retries are allowed.
+    void AllowRetry(bool allow) { allowRetry_ = allow; }
+
+    // Seen on the screen this attempt: the game-over panel, the finished panel.
+    bool caught() const { return caught_; }
+    bool finished() const { return finished_; }
+    // Objectives completed this attempt, and the level's quest steps.
+    int steps() const { return steps_; }
+    int stepsTotal() const { return stepsTotal_; }
+
+private:
+    enum class Aim { Path, Use };
+
+    bool HandlePanels(double now);
+    void TypeCode(SceneObject* panel, double now);
+    void Perceive(double now);
+    bool Threatened(double now) const;
+    void Evade(double now);
+    bool ShouldHoldBack(double now);
+    void Pursue(double now);
+    bool FollowPath(const std::vector<Vector3>& corners);
+    void Replan(Vector3 goal, double now);
+    std::optional<Vector3> ApproachPoint(const SceneObject* target, Vector3 goal);
+    void Turn(float yawDegrees, float pitchDegrees);
+    void Face(Vector3 point, float maxTurn = 30);
+    bool Stuck(double now);
+    void Walk(bool forward);
+
+    int difficulty_;
+    bool allowRetry_ = true;
+    bool caught_ = false, finished_ = false;
+    int steps_ = 0, stepsTotal_ = -1;
+
+    fps::FPSPlayer* player_ = nullptr;
+    fps::InteractionManager* hands_ = nullptr;
+    Camera* camera_ = nullptr;
+    Vector3 me_{}, eye_{};
+
+    // Panels: when each one came up, and the next press allowed.
+    double panelSince_ = -1, nextPress_ = 0;
+    Ref<SceneObject> panel_;
+    const SceneObject* coveredWarned_ = nullptr;  // the covered button last reported
+
+    // The objective and the way to it.
+    Objective objective_;
+    bool haveObjective_ = false;
+    double objectiveSince_ = 0;
+    std::vector<Vector3> path_;
+    Vector3 pathGoal_{};
+    double replanAt_ = 0, useSince_ = -1, lastUse_ = -10;
+    int steadyFrames_ = 0;  // frames the prompt has shown with the aim held
+    Ref<Component> used_;  // the last thing used for this objective
+    std::string usedPrompt_;
+    Vector3 approachFrom_{};
+    std::optional<Vector3> beyond_;
+    Ref<SceneObject> lookedFor_;        // the objective the stand-point was found for
+    Ref<SceneObject> aimedFor_;         // and the thing to use there
+    std::optional<Vector3> approach_;
+
+    // The keypad: codes read on the walls, the one being typed and how far.
+    std::vector<std::string> codes_;
+    size_t codeTried_ = 0;
+    std::string typing_;
+    size_t typed_ = 0;
+    bool entered_ = false;
+    double lookAround_ = -1;
+
+    // The clown as last perceived.
+    bool clownKnown_ = false, clownChasing_ = false;
+    Vector3 clownAt_{};
+    double clownSeenAt_ = -100;
+    float clownWalk_ = 1e9f;  // its walking distance to the player when last perceived
+    float danger_ = 0;
+    float pace_ = 1;  // the clown's run against the player's walk
+    std::vector<Vector3> retreat_;
+    double retreatUntil_ = 0, holdSince_ = -1;
+
+    // Getting unstuck.
+    Vector3 progressFrom_{};
+    double progressAt_ = 0, sidestepUntil_ = 0;
+    bool sidestepLeft_ = false;
+    int stuckCount_ = 0;
+    double readAt_ = 0;
+    double traceAt_ = 0;
+};
+
+}  // namespace nw::bot

@@ -1,7 +1,0 @@
-#include "world/fly.h"
-
-#include "platform/Transform.h"
-
-NW_REGISTER(fly)
-
-void fly::Update() { transform().Translate(transform().TransformDirection({0, 0, -0.4f})); }
