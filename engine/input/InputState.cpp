@@ -94,6 +94,12 @@ void InputState::EndFrame() {
         }
     }
     pointerDelta_ = {};
+    if (!pointerModeAsked_) {
+        pointerLocked_ = false;
+        pointerVisible_ = true;
+    }
+    pointerModeAsked_ = false;
+    focusLost_ = false;
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
     for (Touch& t : touches_) {
         t.delta = {};

@@ -41,14 +41,19 @@ public:
     const std::vector<Touch>& touches() const { return touches_; }
     // The screen the pointer and touches are measured on.
     Vector2 screenSize() const { return screenSize_; }
+    // The window lost the player's attention since the last frame (the kit pauses on it).
+    bool focusLost() const { return focusLost_; }
 
     // What the kit wants of the pointer: locked (hidden, only deltas) while the player looks
-    // around, free and shown while a menu is open. The window applies it.
+    // around, free and shown while a menu is open. The window applies it. A mode holds while
+    // someone asks for it every frame: a frame that asks nothing (a menu scene, no player) frees
+    // and shows the pointer, so no screen is left with a pointer it cannot use.
     bool pointerLocked() const { return pointerLocked_; }
     bool pointerVisible() const { return pointerVisible_; }
     void SetPointerMode(bool locked, bool visible) {
         pointerLocked_ = locked;
         pointerVisible_ = visible;
+        pointerModeAsked_ = true;
     }
 
     // --- filling (engine: window events, console) ---
@@ -67,6 +72,11 @@ public:
     void EndFrame();
     // Everything released (focus lost, scene tests).
     void Clear();
+    // Everything released, and focusLost() true for the next frame.
+    void LoseFocus() {
+        Clear();
+        focusLost_ = true;
+    }
 
     static std::string NormalName(std::string_view name);
 
@@ -84,8 +94,10 @@ private:
     Vector2 pointerDelta_{};
     std::vector<Touch> touches_;
     Vector2 screenSize_{1920, 1080};
-    bool pointerLocked_ = true;
-    bool pointerVisible_ = false;
+    bool pointerLocked_ = false;
+    bool pointerVisible_ = true;
+    bool pointerModeAsked_ = false;  // this frame
+    bool focusLost_ = false;
 };
 
 namespace Input {

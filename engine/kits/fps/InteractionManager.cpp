@@ -109,10 +109,14 @@ void InteractionManager::Update() {
     InputState& in = Input::Current();
     in.SetPointerMode(cursorLocked, cursorVisible);
 
+    const GameMenu* menu = Kit().gameMenu();
+    const bool menuOpen = menu && menu->isOpen;
     if (in.GetKeyDown("escape") || in.GetKeyDown("pad start")) {
-        const GameMenu* menu = Kit().gameMenu();
-        Button* button = (menu && menu->isOpen ? resumeButton : pauseButton).Get();
+        Button* button = (menuOpen ? resumeButton : pauseButton).Get();
         if (button) button->Press();
+    } else if (in.focusLost() && !menuOpen) {
+        // A player who turns to another window finds the game waiting, not over.
+        if (Button* button = pauseButton.Get()) button->Press();
     }
     if (playerEnabled_) FindTarget();
     else target_.Reset();
