@@ -41,6 +41,8 @@ public:
     const std::vector<Touch>& touches() const { return touches_; }
     // The screen the pointer and touches are measured on.
     Vector2 screenSize() const { return screenSize_; }
+    // The last key, button or stick the player used was on a gamepad.
+    bool gamepadInUse() const { return gamepadInUse_; }
     // The window lost the player's attention since the last frame (the kit pauses on it).
     bool focusLost() const { return focusLost_; }
 
@@ -61,7 +63,10 @@ public:
     // Down now and up again after the next frame, so one frame sees it held.
     void TapKey(std::string_view name);
     void SetAxis(GamepadAxis axis, float value);
-    void MovePointer(Vector2 position) { pointerPosition_ = position; }
+    void MovePointer(Vector2 position) {
+        pointerPosition_ = position;
+        gamepadInUse_ = false;
+    }
     void AddPointerDelta(Vector2 delta) { pointerDelta_ = pointerDelta_ + delta; }
     void TouchDown(long long id, Vector2 position);
     void TouchMove(long long id, Vector2 position);
@@ -98,6 +103,7 @@ private:
     bool pointerVisible_ = true;
     bool pointerModeAsked_ = false;  // this frame
     bool focusLost_ = false;
+    bool gamepadInUse_ = false;
 };
 
 namespace Input {

@@ -15,6 +15,7 @@ void InteractionManager::Bind(ClassBuilder<InteractionManager>& b) {
         .Field("heldObject", &InteractionManager::heldObject)
         .Field("interactDistance", &InteractionManager::interactDistance)
         .Field("promptLabel", &InteractionManager::promptLabel)
+        .Field("reticle", &InteractionManager::reticle)
         .Field("pauseButton", &InteractionManager::pauseButton)
         .Field("resumeButton", &InteractionManager::resumeButton)
         .Property("playerEnabled", &InteractionManager::IsPlayerEnabled)
@@ -122,7 +123,13 @@ void InteractionManager::Update() {
     else target_.Reset();
     if (Text* label = promptLabel.Get()) {
         std::string text = prompt();
+        // The prompt names what to press, on the device in the player's hands.
+        if (!text.empty()) text = (in.gamepadInUse() ? "(A)  " : "[E]  ") + text;
         if (label->text() != text) label->SetText(text);
+    }
+    if (SceneObject* r = reticle.Get()) {
+        const bool show = reticleVisible && playerEnabled_;
+        if (r->activeSelf() != show) r->SetActive(show);
     }
     if (playerEnabled_ && (in.GetKeyDown("e") || in.GetKeyDown("pad a"))) {
         if (Interactable* it = target()) it->Interact();

@@ -11,6 +11,9 @@ namespace nw::input {
 
 namespace {
 
+// The look's pointer movement for one count of the mouse.
+constexpr float kLookPerCount = 0.25f;
+
 struct Devices {
     std::vector<SDL_GameController*> controllers;
     bool controllerSystem = false;
@@ -112,9 +115,10 @@ void TranslateSdlEvent(const SDL_Event& e, Vector2 pixelsPerUnit, std::vector<In
         ev.kind = InputEvent::Kind::Motion;
         ev.x = at.x;
         ev.y = at.y;
-        // Counts, not pixels: the look's sensitivity is per count of the mouse.
-        ev.dx = static_cast<float>(e.motion.xrel);
-        ev.dy = static_cast<float>(e.motion.yrel);
+        // A desktop mouse sends many counts per turn: at the settings' middle sensitivity a count
+        // turns the view an eighth of a degree, as shooters on a PC do by default.
+        ev.dx = static_cast<float>(e.motion.xrel) * kLookPerCount;
+        ev.dy = static_cast<float>(e.motion.yrel) * kLookPerCount;
         ev.down = (e.motion.state & SDL_BUTTON_LMASK) != 0;
         break;
     }
