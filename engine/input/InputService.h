@@ -16,6 +16,7 @@ public:
     InputService() { state.SetScreenSize({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}); }
 
     void EndOfFrame() override { state.EndFrame(); }
+    void SceneActivated(Scene&, const std::shared_ptr<ScenePreparation>&) override { state.ForgetPointerMode(); }
 
     InputState state;
 };

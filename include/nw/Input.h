@@ -57,6 +57,8 @@ public:
         pointerVisible_ = visible;
         pointerModeAsked_ = true;
     }
+    // A new scene came: what the old one asked of the pointer no longer holds.
+    void ForgetPointerMode() { pointerModeAsked_ = false; }
 
     // --- filling (engine: window events, console) ---
     void SetKey(std::string_view name, bool down);
