@@ -28,6 +28,7 @@ public:
     bool CalculatePath(Vector3 source, Vector3 target, int areaMask, NavMeshPath& path) const override;
     bool SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance, int areaMask) const override;
     float PathLengthLowerBound(Vector3 source, Vector3 target, int areaMask) const override;
+    void SetObstacleArea(const NavObstacleVolume& volume, int area) override;
 
     // Engine-side access to the Detour mesh, for tools and benchmarks.
     const dtNavMesh& Raw() const { return *mesh_; }

@@ -7,6 +7,8 @@
 #include "nw/Physics.h"
 #include "nw/PreferenceStore.h"
 #include "nw/Random.h"
+#include "nw/Time.h"
+#include "world/DoorWay.h"
 #include "world/LightManager.h"
 
 #include <limits>
@@ -62,6 +64,7 @@ void KillerClown::Start() {
     SetNonBabyModeObjStatus(level);
     if (auto* lights = nw::Objects::FindObjectOfType<LightManager>()) lights->SetLightLevel(level);
     else nw::Log::Error("KillerClown {}: no LightManager in the loaded scenes", sceneObject()->Path());
+    for (nw::NavMeshObstacle* door : nw::Objects::FindObjectsOfType<nw::NavMeshObstacle>(true)) doors_.push_back(door);
     RespawnClown();
 }
 
@@ -181,6 +184,35 @@ void KillerClown::Update() {
     if (isPlayerDead) return;
     if (canSeePlayer && CanChasePlayer()) ChasePlayer();
     else WalkRoute();
+    if (!isPlayerDead) MindDoors();
+}
+
+namespace {
+constexpr float kDoorReach = 1.2f;   // how far ahead along its path the clown reaches for a door
+constexpr float kDoorPause = 0.9f;   // seconds it stands at a door it opens
+}  // namespace
+
+// A closed door on the path ahead: one it can open it opens (it stops, the door sounds and swings);
+// a locked one was not in the path when it was planned, so it plans again, round it.
+void KillerClown::MindDoors() {
+    if (!agent_) return;
+    if (doorPauseLeft_ > 0) {
+        doorPauseLeft_ -= nw::Time::deltaTime();
+        if (doorPauseLeft_ > 0) return;
+        agent_->isStopped = false;
+    }
+    if (!agent_->hasPath()) return;
+    const DoorWay::Closed door = DoorWay::FirstClosedOnPath(doors_, agent_->path().corners, kDoorReach);
+    if (!door) return;
+    if (!door.locked && DoorWay::OpenByHand(*door.obstacle->sceneObject())) {
+        agent_->isStopped = true;
+        doorPauseLeft_ = kDoorPause;
+        return;
+    }
+    // Locked since the path was planned: round it, or on to another waypoint when no way is left.
+    const bool replanned = agent_->SetDestination(agent_->destination());
+    if (!hasDetectedPlayer_ && (!replanned || agent_->pathStatus() != nw::NavMeshPathStatus::PathComplete))
+        ChooseNextWP();
 }
 
 void KillerClown::ChasePlayer() {

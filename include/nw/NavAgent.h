@@ -135,6 +135,38 @@ public:
     void OnDisable() override;
 };
 
+// A box whose floor leaves the mesh while it blocks (a closed door, say). The level's mesh gives the
+// floor under every enabled obstacle polygons of its own, so blocking and unblocking only switches
+// those polygons' area and needs no rebuild; enabling, disabling or moving an obstacle does rebuild.
+class NavMeshObstacle : public Component {
+    NW_COMPONENT(NavMeshObstacle, Component)
+public:
+    static void Bind(ClassBuilder<NavMeshObstacle>& b);
+    ~NavMeshObstacle() override;
+
+    // The box, in the object's local space.
+    Vector3 center{};
+    Vector3 size{1, 1, 1};
+
+    // While blocking, the floor under the box counts as `area`: NotWalkableArea keeps every agent
+    // and query out; another area keeps out the agents whose mask leaves it out.
+    bool blocking() const { return blocking_; }
+    int area() const { return area_; }
+    void SetBlocking(bool blocking);
+    void SetArea(int area);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // The box in the world as the current mesh was built with it (engine use).
+    NavObstacleVolume WorldVolume() const;
+    NavObstacleVolume builtVolume{};
+
+private:
+    bool blocking_ = true;
+    int area_ = NotWalkableArea;
+};
+
 // Queries against the current level's mesh (built from the loaded scenes' surfaces). Without a
 // mesh every query misses as NavMesh describes: no corners and PathInvalid; no hit at infinity.
 namespace NavMeshQueries {
