@@ -38,13 +38,13 @@ const char* ModeName(int difficulty) {
     }
 }
 
-// The level template's root is named after its index: "Level13" is the player's level 14.
+// The level template's root is named after the player's level number: "Level14" is level 14.
 int LevelNumber(const Component* level) {
     if (!level) return 0;
     const std::string& name = level->sceneObject()->name();
-    int index = -1;
-    if (std::sscanf(name.c_str(), "Level%d", &index) != 1) return 0;
-    return index + 1;
+    int number = 0;
+    if (std::sscanf(name.c_str(), "Level%d", &number) != 1) return 0;
+    return number;
 }
 
 int StoredDifficulty() {

@@ -27,42 +27,42 @@ const std::string kLevelOne =
 
 TEST(ClownDoorsTest, LevelOneHallDoorShutIsOpenedOnTheWay) {
     EXPECT_EQ(RunScript(kLevelOne +
-                        "move /Level00/KillerClown 23 0.1 3\n"
+                        "move /Level01/KillerClown 23 0.1 3\n"
                         "move /_FPSPlayer 15 1 3\n"
                         "frames 1\n"
-                        "expect /Level00/KillerClown KillerClown.CurrentState 1\n"
-                        "expect /Level00/Props/HallDoor OpenDoor.open false\n"
+                        "expect /Level01/KillerClown KillerClown.CurrentState 1\n"
+                        "expect /Level01/Props/HallDoor OpenDoor.open false\n"
                         // It reaches for the handle short of the leaf, not through it.
                         "seconds 1.1\n"
-                        "expect /Level00/Props/HallDoor OpenDoor.open true\n"
-                        "expect /Level00/Props/HallDoor AudioSource.isPlaying true\n"
-                        "expect /Level00/KillerClown NavMeshAgent.isStopped true\n"
-                        "expect-near /Level00/KillerClown 20.75 0.1 3 0.3\n"
+                        "expect /Level01/Props/HallDoor OpenDoor.open true\n"
+                        "expect /Level01/Props/HallDoor AudioSource.isPlaying true\n"
+                        "expect /Level01/KillerClown NavMeshAgent.isStopped true\n"
+                        "expect-near /Level01/KillerClown 20.75 0.1 3 0.3\n"
                         "seconds 0.4\n"
-                        "expect-near /Level00/KillerClown 20.75 0.1 3 0.3\n"
-                        "expect /Level00/Props/HallDoor Transform.eulerAngles [0, 290, 0] within 25\n"
+                        "expect-near /Level01/KillerClown 20.75 0.1 3 0.3\n"
+                        "expect /Level01/Props/HallDoor Transform.eulerAngles [0, 290, 0] within 25\n"
                         // Then through, and the catch.
                         "seconds 0.5\n"
-                        "expect /Level00/KillerClown NavMeshAgent.isStopped false\n"
+                        "expect /Level01/KillerClown NavMeshAgent.isStopped false\n"
                         "seconds 3\n"
-                        "expect /Level00/KillerClown KillerClown.CurrentState 2\n"),
+                        "expect /Level01/KillerClown KillerClown.CurrentState 2\n"),
               0);
 }
 
 TEST(ClownDoorsTest, LevelOneHallDoorLockedHoldsTheClownOut) {
     EXPECT_EQ(RunScript(kLevelOne +
-                        "set /Level00/Props/HallDoor OpenDoor.locked true\n"
-                        "move /Level00/KillerClown 23 0.1 3\n"
+                        "set /Level01/Props/HallDoor OpenDoor.locked true\n"
+                        "move /Level01/KillerClown 23 0.1 3\n"
                         "move /_FPSPlayer 17 1 3\n"
                         "frames 30\n"
-                        "expect /Level00/KillerClown KillerClown.CurrentState 0\n"
-                        "call /Level00/KillerClown KillerClown.CanChasePlayer => false\n"
-                        "expect /Level00/Props/HallDoor OpenDoor.open false\n"
+                        "expect /Level01/KillerClown KillerClown.CurrentState 0\n"
+                        "call /Level01/KillerClown KillerClown.CanChasePlayer => false\n"
+                        "expect /Level01/Props/HallDoor OpenDoor.open false\n"
                         // Opened by the level, the door is a way again.
-                        "call /Level00/Props/HallDoor OpenDoor.SetOpen true\n"
-                        "move /Level00/KillerClown 23 0.1 3\n"
+                        "call /Level01/Props/HallDoor OpenDoor.SetOpen true\n"
+                        "move /Level01/KillerClown 23 0.1 3\n"
                         "frames 1\n"
-                        "expect /Level00/KillerClown KillerClown.CurrentState 1\n"),
+                        "expect /Level01/KillerClown KillerClown.CurrentState 1\n"),
               0);
 }
 
@@ -75,18 +75,18 @@ TEST(ClownDoorsTest, LevelSixLinenStoreLockedHoldsTheClownOut) {
                         "call asset:data/levels.json LevelsData.SetCurrentLevelIndex 5\n"
                         "scene Gameplay\n"
                         "seconds 0.2\n"
-                        "expect /Level05/Props/LinenStoreDoor Door.locked true\n"
-                        "move /Level05/KillerClown -13.5 0.1 0\n"
+                        "expect /Level06/Props/LinenStoreDoor Door.locked true\n"
+                        "move /Level06/KillerClown -13.5 0.1 0\n"
                         "move /_FPSPlayer -13.5 1 4.5\n"
                         "frames 30\n"
-                        "expect /Level05/KillerClown KillerClown.CurrentState 0\n"
-                        "call /Level05/KillerClown KillerClown.CanChasePlayer => false\n"
-                        "call /Level05/Props/LinenStoreDoor Door.Open\n"
-                        "expect /Level05/Props/LinenStoreDoor Door.locked false\n"
-                        "move /Level05/KillerClown -13.5 0.1 0\n"
+                        "expect /Level06/KillerClown KillerClown.CurrentState 0\n"
+                        "call /Level06/KillerClown KillerClown.CanChasePlayer => false\n"
+                        "call /Level06/Props/LinenStoreDoor Door.Open\n"
+                        "expect /Level06/Props/LinenStoreDoor Door.locked false\n"
+                        "move /Level06/KillerClown -13.5 0.1 0\n"
                         "frames 1\n"
-                        "call /Level05/KillerClown KillerClown.CanChasePlayer => true\n"
-                        "expect /Level05/KillerClown KillerClown.CurrentState 1\n"),
+                        "call /Level06/KillerClown KillerClown.CanChasePlayer => true\n"
+                        "expect /Level06/KillerClown KillerClown.CurrentState 1\n"),
               0);
 }
 
