@@ -12,9 +12,12 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 namespace nw::nav {
+
+static_assert(std::is_same_v<dtPolyRef, unsigned int>, "the header names polygon refs as unsigned int");
 
 namespace {
 
@@ -171,13 +174,37 @@ int NavMeshDetour::PolygonCount() const {
 
 bool NavMeshDetour::CalculatePath(Vector3 source, Vector3 target, int areaMask, NavMeshPath& path) const {
     path.ClearCorners();
-    dtQueryFilter& filter = scratch_->filter;
     float startOnMesh[3], endOnMesh[3];
     dtPolyRef startRef = 0, endRef = 0;
-    if (!FindPathEnds(*query_, filter, endpointExtents_, areaMask, source, target, startRef, startOnMesh, endRef,
-                      endOnMesh))
+    if (!FindPathEnds(*query_, scratch_->filter, endpointExtents_, areaMask, source, target, startRef, startOnMesh,
+                      endRef, endOnMesh))
         return false;
+    return PlanBetween(startRef, startOnMesh, endRef, endOnMesh, path);
+}
 
+namespace {
+// No complete path between the two ends is shorter than this (see PathLengthLowerBound).
+float GroundLowerBound(const float* startOnMesh, const float* endOnMesh) {
+    const float ground = std::hypot(endOnMesh[0] - startOnMesh[0], endOnMesh[2] - startOnMesh[2]);
+    return std::max(0.0f, ground * (1 - 1e-5f) - 1e-3f);
+}
+}  // namespace
+
+bool NavMeshDetour::CalculatePathWithin(Vector3 source, Vector3 target, int areaMask, float maxLength,
+                                        NavMeshPath& path) const {
+    path.ClearCorners();
+    float startOnMesh[3], endOnMesh[3];
+    dtPolyRef startRef = 0, endRef = 0;
+    if (!FindPathEnds(*query_, scratch_->filter, endpointExtents_, areaMask, source, target, startRef, startOnMesh,
+                      endRef, endOnMesh))
+        return false;
+    if (GroundLowerBound(startOnMesh, endOnMesh) > maxLength) return false;
+    return PlanBetween(startRef, startOnMesh, endRef, endOnMesh, path);
+}
+
+bool NavMeshDetour::PlanBetween(dtPolyRef startRef, const float* startOnMesh, dtPolyRef endRef, float* endOnMesh,
+                                NavMeshPath& path) const {
+    const dtQueryFilter& filter = scratch_->filter;
     dtPolyRef* polys = scratch_->polys.data();
     int polyCount = 0;
     dtStatus status =
@@ -217,8 +244,7 @@ float NavMeshDetour::PathLengthLowerBound(Vector3 source, Vector3 target, int ar
     if (!FindPathEnds(*query_, scratch_->filter, endpointExtents_, areaMask, source, target, startRef, startOnMesh,
                       endRef, endOnMesh))
         return kInfinity;
-    const float ground = std::hypot(endOnMesh[0] - startOnMesh[0], endOnMesh[2] - startOnMesh[2]);
-    return std::max(0.0f, ground * (1 - 1e-5f) - 1e-3f);
+    return GroundLowerBound(startOnMesh, endOnMesh);
 }
 
 void NavMeshDetour::SetObstacleArea(const NavObstacleVolume& volume, int area) {

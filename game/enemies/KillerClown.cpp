@@ -133,9 +133,8 @@ bool KillerClown::CanChasePlayer() {
     if (!agent_ || !player) return false;
     const nw::Vector3 goal = player->position();
     // Asked every frame: where no path could be short enough, planning one cannot change the answer.
-    if (agent_->PathLengthLowerBound(goal) > chaseDistance) return false;
     nw::NavMeshPath path;
-    if (!agent_->CalculatePath(goal, path)) return false;
+    if (!agent_->CalculatePathWithin(goal, chaseDistance, path)) return false;
     float length = 0;
     for (size_t i = 1; i < path.corners.size(); ++i)
         length += nw::Vector3::Distance(path.corners[i - 1], path.corners[i]);

@@ -52,6 +52,9 @@ public:
     // PathLengthLowerBound from the agent); positive infinity where it would make none. Much
     // cheaper than planning the path.
     float PathLengthLowerBound(Vector3 target) const;
+    // CalculatePath(target) where a complete path could be at most maxLength long (NavMesh::
+    // CalculatePathWithin from the agent): asking the bound and then the path, in one.
+    bool CalculatePathWithin(Vector3 target, float maxLength, NavMeshPath& path) const;
     // Follows a path made elsewhere (false for an invalid or empty one, or a disabled agent).
     bool SetPath(const NavMeshPath& path);
 

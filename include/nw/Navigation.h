@@ -112,6 +112,18 @@ public:
         return 0;
     }
 
+    // CalculatePath where a complete path could be at most maxLength long: where the lower bound
+    // above already exceeds maxLength, no path is planned and false is returned with no corners.
+    // The same answers as asking the two in turn, for the price of finding the ends once.
+    virtual bool CalculatePathWithin(Vector3 source, Vector3 target, int areaMask, float maxLength,
+                                     NavMeshPath& path) const {
+        if (PathLengthLowerBound(source, target, areaMask) > maxLength) {
+            path.ClearCorners();
+            return false;
+        }
+        return CalculatePath(source, target, areaMask, path);
+    }
+
     // Gives the floor the mesh built inside an obstacle volume of its geometry the area `area`, or
     // its own area again for kBuiltArea. Volumes the mesh was not built with change nothing.
     static constexpr int kBuiltArea = -1;
