@@ -8,6 +8,7 @@
 #include "nw/PreferenceStore.h"
 #include "nw/Random.h"
 #include "nw/Time.h"
+#include "persistence/GMKeys.h"
 #include "world/DoorWay.h"
 #include "world/LightManager.h"
 
@@ -59,7 +60,7 @@ void KillerClown::Awake() {
 }
 
 void KillerClown::Start() {
-    int level = nw::Prefs().GetInt("difficultyLevel", 0);
+    int level = nw::Prefs().GetInt(RAZUDIZ::DataManagement::GMKeys::DIFFICULTY_LEVEL_KEY, 0);
     SetAILevel(level);
     SetNonBabyModeObjStatus(level);
     if (auto* lights = nw::Objects::FindObjectOfType<LightManager>()) lights->SetLightLevel(level);
