@@ -363,7 +363,8 @@ bool LevelSaveState::Save() {
     if (!playing_ || !saves || !LevelRoot()) return false;
     if (!saves->SaveGame()) return false;
     nw::Log::Info("Game saved");
-    if (savedNotice) StartRoutine(NoticeRoutine());
+    // The notice switches itself off again (a disableafter on it).
+    if (savedNotice) savedNotice->SetActive(true);
     return true;
 }
 
@@ -391,10 +392,4 @@ nw::Routine LevelSaveState::ContinueRoutine() {
     if (startPanel) startPanel->SetActive(false);
     co_await nw::RealSeconds{0.2f};
     if (auto* saves = nw::fps::Kit().saveManager(); saves && saves->LoadGame()) nw::Log::Info("Saved game continued");
-}
-
-nw::Routine LevelSaveState::NoticeRoutine() {
-    savedNotice->SetActive(true);
-    co_await nw::RealSeconds{2.0f};
-    if (savedNotice) savedNotice->SetActive(false);
 }

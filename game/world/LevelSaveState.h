@@ -27,7 +27,7 @@ public:
     nw::Ref<RAZUDIZ::LevelManagement::LevelManager> levelManager;
     // Hidden when a saved game is continued: the player goes straight back into the level.
     nw::Ref<nw::SceneObject> startPanel;
-    // Shown for a moment after each save ("Game saved"); optional.
+    // Shown after each save ("Game saved"); it hides itself again. Optional.
     nw::Ref<nw::SceneObject> savedNotice;
 
     // Saves the game while the level is being played; false once it has ended (a caught player
@@ -53,7 +53,6 @@ public:
 
 private:
     nw::Routine ContinueRoutine();
-    nw::Routine NoticeRoutine();
     nw::SceneObject* LevelRoot() const;
     int LevelIndex() const;
     bool Apply(const std::string& text, bool dryRun, std::string* why);

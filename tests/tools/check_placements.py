@@ -19,10 +19,10 @@ UNUSED_BY_DESIGN = {"LevelSelection", "GMSceneManager", "ModeManager"}
 # Classes not placed yet, each a gap still to close: take a class off once the content places it.
 NOT_YET_PLACED = {
     "ActivateCreater", "BillBoard", "CanvasInteract", "Checker", "DespawnAIIfOutOfRange", "DialogueWriter",
-    "Intelligent2DArrow", "KeyPadRay", "MapNavigation", "NPC", "ObjectEvents", "ObjectStateManager", "Police",
+    "Intelligent2DArrow", "KeyPadRay", "MapNavigation", "NPC", "ObjectStateManager", "Police",
     "PortalTeleporter", "RandomPointOnNavMesh", "SceneHandler", "SceneLoader", "ScrollBarIncrementer", "Spawner",
-    "Spider", "TextAnimation", "TriggerAnimSound", "WanderingAI", "fly", "hitfx", "DayManager", "DontDestroyOnLOAD",
-    "OpenURL", "disableafter",
+    "Spider", "TextAnimation", "TriggerAnimSound", "WanderingAI", "fly", "hitfx", "DontDestroyOnLOAD",
+    "OpenURL",
 }
 
 REGISTER = re.compile(r"NW_(?:REGISTER|STATE_BEHAVIOUR)\(\s*([A-Za-z_][\w:]*)")

@@ -8,22 +8,23 @@
 #include "tests/game/levels/RunGame.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <csignal>
-#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
 
-constexpr const char* kLevel = "/Level04";
+constexpr const char* kLevel = "/Level05";
 
 // One saveable kind: what the first run does to it, and what the continued level shows.
 struct SaveableKind {
@@ -54,43 +55,46 @@ std::vector<SaveableKind> Kinds() {
     };
 }
 
-// Runs the game on a script and kills it (SIGKILL) once it prints `marker`, waiting `after` first.
-// Returns false when the marker never came.
-bool RunUntilThenKill(const std::vector<std::string>& args, const std::string& marker, std::chrono::milliseconds after) {
-    int out[2];
-    if (pipe(out) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
+// Whether the store file holds an entry of that name yet (read beside the running game).
+bool StoreHas(const std::string& file, const std::string& name) {
+    sqlite3* db = nullptr;
+    bool found = false;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 1000);
+        sqlite3_stmt* q = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT 1 FROM prefs WHERE name = ?", -1, &q, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(q, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+            found = sqlite3_step(q) == SQLITE_ROW;
+        }
+        sqlite3_finalize(q);
+    }
+    sqlite3_close(db);
+    return found;
+}
+
+// Runs the game on a script and kills it (SIGKILL) once the store file holds the entry `name`
+// (its frame's transaction is on disk), after waiting `after` more. False when the entry never
+// came (the game ended first, or a minute passed).
+bool RunUntilStoredThenKill(const std::vector<std::string>& args, const std::string& storeFile, const std::string& name,
+                            std::chrono::milliseconds after) {
     std::vector<std::string> copy = args;
     std::string exe = NIGHTWARD_EXE;
     std::vector<char*> argv{exe.data()};
     for (std::string& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    const bool spawned = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    bool seen = false;
-    std::string text;
-    char buffer[4096];
-    while (spawned && !seen) {
-        pollfd p{out[0], POLLIN, 0};
-        if (poll(&p, 1, 60000) <= 0) break;
-        ssize_t n = read(out[0], buffer, sizeof buffer);
-        if (n <= 0) break;
-        text.append(buffer, static_cast<size_t>(n));
-        seen = text.find(marker) != std::string::npos;
+    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
+    bool stored = false;
+    int status = 0;
+    for (int i = 0; i < 3000 && !stored; ++i) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return false;
+        stored = StoreHas(storeFile, name);
+        if (!stored) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    if (spawned) {
-        std::this_thread::sleep_for(after);
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-    }
-    close(out[0]);
-    return seen;
+    std::this_thread::sleep_for(after);
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return stored;
 }
 
 class SavedGameAcrossKill : public ::testing::Test {
@@ -126,8 +130,8 @@ TEST_F(SavedGameAcrossKill, ContinueRestoresEverySaveableKind) {
         changes += "echo " + std::string(k.kind) + "\n" + k.change + "\n";
         expectations += "echo " + std::string(k.kind) + "\n" + k.expectAfter + "\n";
     }
-    temp.Write("play.nwc", PlayThen(changes + "call /GameSystems LevelSaveState.Save => true\nframes 2\necho SAVED\nframes 1000000\n"));
-    ASSERT_TRUE(RunUntilThenKill(Args("play.nwc"), "SAVED", std::chrono::milliseconds(500)));
+    temp.Write("play.nwc", PlayThen(changes + "call /GameSystems LevelSaveState.Save => true\nframes 1000000\n"));
+    ASSERT_TRUE(RunUntilStoredThenKill(Args("play.nwc"), prefs, "fpskit.savegame", std::chrono::milliseconds(0)));
 
     nw::fps::SavedGame game;
     std::string error;
@@ -141,22 +145,21 @@ TEST_F(SavedGameAcrossKill, ContinueRestoresEverySaveableKind) {
     EXPECT_EQ(nw::test::RunGame(Args("continue.nwc")), 0);
 }
 
-TEST_F(SavedGameAcrossKill, AKillWhileSavingLeavesTheSavedGameWholeOrAbsent) {
-    // Saves every frame, each with another objective, until killed at some point of it.
+TEST_F(SavedGameAcrossKill, AKillWhileSavingLeavesAWholeSavedGame) {
+    // Saves every frame, each with another objective, until killed at some point of it: the saved
+    // game read afterwards is one of them, whole.
     std::string loop;
     for (int i = 0; i < 40; ++i)
         loop += "call " + std::string(kLevel) + "/Puzzles/Quests/Step3 QuestData.UpdateQuest \"Step " + std::to_string(i) +
-                "\"\ncall /GameSystems LevelSaveState.Save\nframes 1\n" + (i == 0 ? "echo SAVING\n" : "");
+                "\"\ncall /GameSystems LevelSaveState.Save\nframes 1\n";
     temp.Write("play.nwc", PlayThen(loop + "frames 1000000\n"));
     for (int wait : {0, 3, 20}) {
         SCOPED_TRACE(wait);
-        ASSERT_TRUE(RunUntilThenKill(Args("play.nwc"), "SAVING", std::chrono::milliseconds(wait)));
+        for (const char* end : {"", "-wal", "-shm"}) std::filesystem::remove(prefs + end);
+        ASSERT_TRUE(RunUntilStoredThenKill(Args("play.nwc"), prefs, "fpskit.savegame", std::chrono::milliseconds(wait)));
         nw::fps::SavedGame game;
         std::string error;
-        if (!Stored(game, &error)) {
-            EXPECT_TRUE(error.empty()) << error;  // absent is fine; damaged is not
-            continue;
-        }
+        ASSERT_TRUE(Stored(game, &error)) << error;  // a save that was there stays whole
         const nw::fps::SaveRecord* level = game.Find("GameSystems");
         ASSERT_NE(level, nullptr);
         EXPECT_NE(level->text.find("Step "), std::string::npos);
