@@ -18,11 +18,10 @@ UNUSED_BY_DESIGN = {"LevelSelection", "GMSceneManager", "ModeManager"}
 
 # Classes not placed yet, each a gap still to close: take a class off once the content places it.
 NOT_YET_PLACED = {
-    "ActivateCreater", "BillBoard", "CanvasInteract", "Checker", "DespawnAIIfOutOfRange", "DialogueWriter",
-    "Intelligent2DArrow", "KeyPadRay", "MapNavigation", "NPC", "ObjectStateManager", "Police",
-    "PortalTeleporter", "RandomPointOnNavMesh", "SceneHandler", "SceneLoader", "ScrollBarIncrementer", "Spawner",
-    "Spider", "TextAnimation", "TriggerAnimSound", "WanderingAI", "fly", "hitfx", "DontDestroyOnLOAD",
-    "OpenURL",
+    "ActivateCreater", "BillBoard", "CanvasInteract", "Checker", "DespawnAIIfOutOfRange", "DontDestroyOnLOAD",
+    "Intelligent2DArrow", "KeyPadRay", "MapNavigation", "NPC", "Police", "PortalTeleporter",
+    "RandomPointOnNavMesh", "SceneLoader", "ScrollBarIncrementer", "Spawner", "Spider", "TriggerAnimSound",
+    "WanderingAI", "fly", "hitfx",
 }
 
 REGISTER = re.compile(r"NW_(?:REGISTER|STATE_BEHAVIOUR)\(\s*([A-Za-z_][\w:]*)")

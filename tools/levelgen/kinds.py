@@ -86,7 +86,8 @@ def k_note(plan, obj, ctx):
     b.target = "note"
     b.done, b.gate = note["fields"]["onCloseEvent"], use["id"]
     sx, sz = standing(x, z, d, 1.2)
-    b.uses.append(("use", sx, sz, yaw, "Read the note", ["press {L}/PuzzleCanvas/NotePage/Close", "frames 2"]))
+    b.uses.append(("use", sx, sz, yaw, "Read the note", [saving.note_typing_wait(plan), "press {L}/PuzzleCanvas/NotePage/Close",
+                                                         "frames 2"]))
     ctx.note = obj
     return b
 
@@ -255,7 +256,8 @@ def k_scare(plan, obj, ctx):
     thud = obj.id + "_thud"
     enter = [call(thud, "TriggerSound.Play")]
     b = Built(obj, "Puzzles", node(name_of(obj, "ScareVolume", ctx.counts), [x, 1, z], [
-        box_collider([w, 2.5, dpt], trigger=True), comp("TriggerEvent", {"onTriggerEnter": enter})],
+        box_collider([w, 2.5, dpt], trigger=True), comp("TriggerEvent", {"onTriggerEnter": enter}),
+        *saving.played_once(obj, enter)],
         [node("Thud", [0, 1.5, 2], [comp("AudioSource", {"clip": asset("data/audio/clown_warning.json"), "playOnAwake": False, "spatialBlend": 1}),
                                     comp("TriggerSound", {"triggerOnce": True})], id=thud)], id=obj.id))
     b.fire = enter

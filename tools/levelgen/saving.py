@@ -17,3 +17,16 @@ def k_savepoint(plan, obj, ctx):
                                                                                emission=[0.5, 0.04, 0.02, 1]), shadows=False)]),
          use], id=rid, rotation=[0, yaw, 0])
     return Built(obj, "Props", recorder)
+
+
+def played_once(obj, enter):
+    """A scare is kept as played in a saved game: a continued level does not play it again."""
+    enter.append(call(obj.id, "ObjectStateManager.HasPlayed"))
+    return [comp("ObjectStateManager")]
+
+
+def note_typing_wait(plan):
+    """The walkthrough waits while the note writes itself out: 0.055 s a character, which at 60
+    frames a second is the fourth frame after each one."""
+    text = plan.settings.get("note", "")
+    return f"seconds {round(len(text.encode('utf-16-le')) // 2 * 4 / 60 + 0.5, 2)}"
