@@ -84,6 +84,7 @@ LevelReport Autoplay::PlayOpenLevel() {
     bool counted = false;
     double nextSample = 0;
     bool chasing = false;
+    int still = 0;
     while (true) {
         Level* level = play::FirstLive<Level>();
         if (level && level != attempt.Get()) {
@@ -122,6 +123,18 @@ LevelReport Autoplay::PlayOpenLevel() {
         if (r.seconds >= limits_.seconds || !Step()) break;
         ++r.frames;
         r.seconds += Time::deltaTime();
+        still = Time::deltaTime() > 0 ? 0 : still + 1;
+        if (still >= limits_.stillFrames) {
+            Log::Error("autoplay: game time stands still (time scale {}) for {} frames; the level cannot be played",
+                       Time::timeScale(), still);
+            break;
+        }
+        // A crawling clock is bounded too: the level's game-time limit at a quarter of real speed.
+        if (r.frames > static_cast<long long>(limits_.seconds * 60 * 4)) {
+            Log::Error("autoplay: {} frames played for {:.1f} s of game time (time scale {}); the level is given up",
+                       r.frames, r.seconds, Time::timeScale());
+            break;
+        }
         if (level && r.seconds >= nextSample) {
             if (const auto* player = Objects::FindObjectOfType<fps::FPSPlayer>()) {
                 const Vector3 p = player->transform().position();

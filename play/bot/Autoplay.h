@@ -24,6 +24,9 @@ using record::LevelReport;
 struct AutoplayLimits {
     double seconds = 300;  // game time before a level counts as failed
     int catches = 5;       // the catch that fails it
+    // Real frames in a row without game time (the time scale at 0) before the level counts as
+    // failed: nothing a player does moves a stopped game.
+    int stillFrames = 300;
 };
 
 // Where the JSON lines go; empty for nowhere. Set once from the command line.
