@@ -10,6 +10,7 @@
 #include "play/record/RunReport.h"
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 namespace nw {
@@ -54,6 +55,7 @@ private:
     std::ostream& out_;
     AutoplayLimits limits_;
     double nextTap_ = 0;
+    std::optional<int> modeChosen_;  // the mode the bot tapped on the mode screen
     long long frames_ = 0;
 };
 
