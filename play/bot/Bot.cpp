@@ -111,12 +111,8 @@ void Bot::Think() {
     camera_ = Camera::main();
     me_ = player_->transform().position();
     eye_ = camera_ ? camera_->transform().position() : me_;
-    if (now >= visitAt_) {
-        visitAt_ = now + 0.5;
-        if (visited_.size() < 2000) visited_.push_back(me_);
-    }
-
     Perceive(now);
+    LookOver(now);
     ReadObjective(now);
     if (std::getenv("NIGHTWARD_BOT_TRACE") && now >= traceAt_) {
         traceAt_ = now + 0.5;
@@ -539,26 +535,42 @@ bool Bot::LookForCode(double now) {
     return Explore(now);
 }
 
-std::optional<Vector3> Bot::ExplorePoint() const {
-    // A place on the mesh a walk away, as far as can be from everywhere it has been.
-    std::optional<Vector3> best;
-    float bestScore = -kInfinity;
-    for (float radius : {6.0f, 10.0f, 15.0f}) {
-        for (int k = 0; k < 12; ++k) {
-            const float a = k * (2 * 3.14159265f / 12);
-            NavMeshHit hit;
-            if (!NavMeshQueries::SamplePosition(me_ + Vector3{std::sin(a) * radius, 0, std::cos(a) * radius}, hit, 2.5f,
-                                                AllAreas))
-                continue;
-            const float walk = WalkLength(me_, hit.position);
-            if (!std::isfinite(walk) || walk < 2) continue;
-            float nearest = kInfinity;
-            for (const Vector3& v : visited_) nearest = std::min(nearest, Ground(v, hit.position));
-            const float score = std::min(nearest, 8.0f) - 0.25f * walk;
-            if (score > bestScore) {
-                bestScore = score;
-                best = hit.position;
+void Bot::LookOver(double now) {
+    // The places of the house the eyes have swept: a grid on the walkable mesh laid round the
+    // start, each place marked once it stood in view, near and with nothing in between.
+    if (places_.empty()) {
+        for (int i = -15; i <= 15; ++i)
+            for (int j = -15; j <= 15; ++j) {
+                NavMeshHit hit;
+                const Vector3 p = me_ + Vector3{i * 3.0f, 0, j * 3.0f};
+                if (NavMeshQueries::SamplePosition(p, hit, 1.6f, AllAreas) && Ground(hit.position, p) < 1.6f)
+                    places_.push_back({hit.position, false});
             }
+        if (places_.empty()) places_.push_back({me_, true});
+    }
+    if (now < lookOverAt_) return;
+    lookOverAt_ = now + 0.25;
+    for (Place& place : places_) {
+        if (place.seen || Ground(place.at, me_) > 9) continue;
+        const Vector3 p = place.at + Vector3{0, 1.0f, 0};
+        if (Sees(camera_, p)) place.seen = true;
+    }
+}
+
+std::optional<Vector3> Bot::ExplorePoint() const {
+    // The nearest place not yet seen, by the walk there.
+    std::vector<const Place*> near;
+    for (const Place& place : places_)
+        if (!place.seen) near.push_back(&place);
+    std::sort(near.begin(), near.end(),
+              [&](const Place* a, const Place* b) { return Ground(a->at, me_) < Ground(b->at, me_); });
+    std::optional<Vector3> best;
+    float bestWalk = kInfinity;
+    for (size_t i = 0; i < near.size() && i < 8; ++i) {
+        const float walk = WalkLength(me_, near[i]->at);
+        if (walk < bestWalk) {
+            bestWalk = walk;
+            best = near[i]->at;
         }
     }
     return best;
@@ -570,15 +582,23 @@ bool Bot::Explore(double now) {
     if (arrived) {
         // There: a look round before going on.
         explore_.reset();
-        spinUntil_ = now + 2;
+        spinUntil_ = now + 1.2;
     }
     if (now < spinUntil_) {
-        Turn(3, -0.3f * player_->pitch);
+        Turn(5, -0.3f * player_->pitch);
         return true;
     }
-    if (!explore_ || now > exploreUntil_) {
+    if (!explore_ || now > exploreUntil_ || stuckCount_ >= 3) {
+        // A new place, and a look round on the way: writing on a wall beside the way is seen so.
+        // A place it could not get to is given up.
+        if (explore_) {
+            spinUntil_ = now + 1.2;
+            for (Place& place : places_)
+                if (Ground(place.at, *explore_) < 1.0f) place.seen = true;
+        }
         explore_ = ExplorePoint();
-        exploreUntil_ = now + 15;
+        exploreUntil_ = now + 6;
+        stuckCount_ = 0;
         replanAt_ = 0;
     }
     if (!explore_) {

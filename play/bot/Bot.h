@@ -66,6 +66,7 @@ private:
     void Pursue(double now);
     bool LookForCode(double now);
     bool Explore(double now);
+    void LookOver(double now);
     std::optional<Vector3> ExplorePoint() const;
     void ReadObjective(double now);
     void HearClown(double now);
@@ -101,8 +102,12 @@ private:
     std::optional<Vector3> objectiveAt_;  // read off the marker; kept while it is off screen
     Ref<SceneObject> objectiveThing_;     // what stood under the marker there
     bool haveObjective_ = false;
-    std::vector<Vector3> visited_;        // where it has been, every half second
-    double visitAt_ = 0;
+    struct Place {
+        Vector3 at{};
+        bool seen = false;
+    };
+    std::vector<Place> places_;
+    double lookOverAt_ = 0;
     std::optional<Vector3> explore_;
     double exploreUntil_ = 0, spinUntil_ = 0;
     double objectiveSince_ = 0;
