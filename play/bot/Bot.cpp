@@ -551,7 +551,7 @@ void Bot::LookOver(double now) {
     if (now < lookOverAt_) return;
     lookOverAt_ = now + 0.25;
     for (Place& place : places_) {
-        if (place.seen || Ground(place.at, me_) > 9) continue;
+        if (place.seen || Ground(place.at, me_) > 5) continue;
         const Vector3 p = place.at + Vector3{0, 1.0f, 0};
         if (Sees(camera_, p)) place.seen = true;
     }
@@ -590,13 +590,19 @@ bool Bot::Explore(double now) {
     }
     if (!explore_ || now > exploreUntil_ || stuckCount_ >= 3) {
         // A new place, and a look round on the way: writing on a wall beside the way is seen so.
-        // A place it could not get to is given up.
+        // A place it could not get to is given up, and the room it lies in with it (a locked door).
         if (explore_) {
             spinUntil_ = now + 1.2;
+            const bool reached = Ground(me_, *explore_) < 1.5f;
             for (Place& place : places_)
-                if (Ground(place.at, *explore_) < 1.0f) place.seen = true;
+                if (Ground(place.at, *explore_) < (reached ? 1.0f : 4.5f)) place.seen = true;
         }
         explore_ = ExplorePoint();
+        if (!explore_) {
+            // Everywhere seen and nothing found: go round the house again, looking afresh.
+            for (Place& place : places_) place.seen = false;
+            explore_ = ExplorePoint();
+        }
         exploreUntil_ = now + 6;
         stuckCount_ = 0;
         replanAt_ = 0;
