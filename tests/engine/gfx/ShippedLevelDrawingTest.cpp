@@ -75,8 +75,8 @@ TEST_F(ShippedLevelDrawingTest, EveryObjectTheIdPassFindsShowsInTheColourPicture
         for (auto [x, y] : points)
             changed += nw::test::DifferingPixels(with, without,
                                                  {static_cast<float>(x - 1), static_cast<float>(y - 1), 3, 3}, 8) > 0;
-        EXPECT_GE(changed * 2, points.size()) << object->name() << ": " << changed << " of " << points.size()
-                                              << " of its points look the same without it";
+        EXPECT_GE(changed * 2, points.size()) << object->name() << ": only " << changed << " of " << points.size()
+                                              << " of its points change without it";
     }
     EXPECT_TRUE(sawWall);
 }
