@@ -99,15 +99,14 @@ std::optional<Vector3> LocateMarker(const Camera* camera, const HudObjective& hu
         }
         return eye + ray.direction * 2.0f;
     }
-    // The shown metres are rounded to whole ones: a surface under the marker within that is it.
+    // The shown metres are rounded to whole ones: a surface under the marker within that is the thing.
     const float shown = *hud.shownDistance;
     RaycastHit hit;
     if (Physics::Raycast(ray.origin, ray.direction, hit, shown + 0.6f)) {
         const float d = (hit.point - eye).Magnitude();
-        if (std::fabs(d - shown) <= 0.6f) {
-            if (seenThing) *seenThing = hit.gameObject();
-            return hit.point;
-        }
+        // What stands under the marker there is named; the point stays the marker's own, which
+        // may lie past the surface (a room's middle beyond its wall).
+        if (std::fabs(d - shown) <= 0.6f && seenThing) *seenThing = hit.gameObject();
     }
     return eye + ray.direction * shown;
 }
