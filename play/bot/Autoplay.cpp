@@ -5,6 +5,7 @@
 #include "play/bot/BotScene.h"
 #include "play/reads/ComponentReads.h"
 #include "engine/console/Console.h"
+#include "engine/core/CheckedFile.h"
 #include "engine/core/Engine.h"
 #include "nw/FirstPersonKit.h"
 #include "nw/Log.h"
@@ -16,7 +17,6 @@
 #include <chrono>
 #include <cmath>
 #include <fmt/format.h>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -24,8 +24,6 @@
 namespace nw::bot {
 
 namespace {
-
-std::string g_reportFile;
 
 double Cents(double v) { return std::round(v * 100) / 100; }
 
@@ -60,8 +58,6 @@ constexpr int kGroupMode[3] = {0, 2, 4};
 
 }  // namespace
 
-void SetAutoplayReport(std::string file) { g_reportFile = std::move(file); }
-
 std::string HumanLine(const LevelReport& r) {
     return fmt::format("level {} at {} ({}): {} in {:.1f} s ({} frames), steps {}/{}, caught {}", r.level,
                        ModeName(r.difficulty), r.difficulty, r.finished ? "finished" : "FAILED", r.seconds, r.frames,
@@ -85,8 +81,8 @@ std::string JsonLine(const LevelReport& r) {
     return j.dump();
 }
 
-Autoplay::Autoplay(Console& console, std::ostream& out, AutoplayLimits limits)
-    : console_(console), out_(out), limits_(limits) {}
+Autoplay::Autoplay(Console& console, std::ostream& out, AutoplayLimits limits, std::string report)
+    : console_(console), out_(out), limits_(limits), report_(std::move(report)) {}
 
 bool Autoplay::Step() {
     Engine& engine = console_.engine();
@@ -98,10 +94,12 @@ bool Autoplay::Step() {
 
 void Autoplay::Report(const LevelReport& r) {
     out_ << HumanLine(r) << std::endl;
-    if (g_reportFile.empty()) return;
-    std::ofstream file(g_reportFile, std::ios::app);
-    file << JsonLine(r) << '\n';
-    if (!file) Log::Error("autoplay: cannot append to the report {}", g_reportFile);
+    if (report_.empty() || !reportWritten_) return;
+    std::string error;
+    if (!AppendFileChecked(report_, JsonLine(r) + '\n', &error)) {
+        reportWritten_ = false;
+        Log::Error("autoplay: the report is not written: {}", error);
+    }
 }
 
 LevelReport Autoplay::PlayOpenLevel() {

@@ -49,22 +49,23 @@ std::string ReadAll(const fs::path& p) {
     return s.str();
 }
 
+fs::path MakeSavesDir() {
+    std::string pattern = (fs::temp_directory_path() / "nw-saves-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed";
+    return pattern;
+}
+
 class SavedGames : public ::testing::Test {
 protected:
-    nw::Engine engine;
-    fs::path dir;
+    fs::path dir = MakeSavesDir();
+    nw::Engine engine{nw::EngineOptions{.savedGames = dir}};
     nw::fps::SaveGameManager* manager = nullptr;
 
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "nw-saves-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        dir = pattern;
-        nw::fps::SetSavedGameDirectory(dir);
         manager = nw::SceneObject::Create("SaveManager")->AddComponent<nw::fps::SaveGameManager>();
         manager->saveKey = "slot1";
     }
     void TearDown() override {
-        nw::fps::SetSavedGameDirectory({});
         std::error_code ec;
         fs::remove_all(dir, ec);
     }

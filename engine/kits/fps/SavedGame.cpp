@@ -1,5 +1,6 @@
 #include "engine/kits/fps/SavedGame.h"
 
+#include "engine/core/Engine.h"
 #include "engine/reflect/Codecs.h"
 
 #include "nw/Objects.h"
@@ -18,9 +19,11 @@
 namespace nw::fps {
 
 namespace {
-std::filesystem::path& Directory() {
-    static std::filesystem::path dir;
-    return dir;
+// The run's own folder for saved games, from its engine.
+const std::filesystem::path& Directory() {
+    static const std::filesystem::path none;
+    const Engine* engine = Engine::CurrentOrNull();
+    return engine ? engine->options().savedGames : none;
 }
 
 bool Fail(std::string* error, std::string message) {
@@ -140,7 +143,6 @@ bool ReadSavedGameFile(const std::filesystem::path& file, std::vector<SaveRecord
     return true;
 }
 
-void SetSavedGameDirectory(std::filesystem::path directory) { Directory() = std::move(directory); }
 const std::filesystem::path& SavedGameDirectory() { return Directory(); }
 
 std::filesystem::path SavedGameFileFor(const std::string& saveKey) {

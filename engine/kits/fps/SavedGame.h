@@ -24,9 +24,9 @@ bool WriteSavedGameFile(const std::filesystem::path& file, const std::vector<Sav
                         std::string* error);
 bool ReadSavedGameFile(const std::filesystem::path& file, std::vector<SaveRecord>& out, std::string* error);
 
-// Where SaveGameManager keeps saved games: `<directory>/<saveKey>.save`. Empty (the default)
-// keeps them in the preference store under saveKey instead.
-void SetSavedGameDirectory(std::filesystem::path directory);
+// Where SaveGameManager keeps saved games: `<directory>/<saveKey>.save`, the directory being the
+// engine's savedGames option. Empty (the default) keeps them in the preference store under
+// saveKey instead.
 const std::filesystem::path& SavedGameDirectory();
 // The file for a save key, or empty when the key is not a plain file name (no separators, no
 // "." or "..", no control characters) so scene data cannot point saves elsewhere.
