@@ -9,6 +9,7 @@
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "nw/Log.h"
 #include "nw/UI.h"
+#include "persistence/GMKeys.h"
 #include "play/bot/Autoplay.h"
 
 #include <fcntl.h>
@@ -144,7 +145,7 @@ int Session::Run() {
 int Session::ApplyStartSettings() {
     for (const std::string& setting : o_.ads)
         if (int bad = console_.RunLine("ads " + setting); bad != kConsoleOk) return bad;
-    if (o_.difficulty) prefs_->SetInt("difficultyLevel", *o_.difficulty);
+    if (o_.difficulty) prefs_->SetInt(RAZUDIZ::DataManagement::GMKeys::DIFFICULTY_LEVEL_KEY, *o_.difficulty);
     return kConsoleOk;
 }
 
