@@ -571,7 +571,10 @@ SqlitePreferenceStore::SqlitePreferenceStore(fs::path file, SqlitePrefsOptions o
                 try {
                     open(Access::ReadOnly);
                 } catch (const OpenFailure& readOnly) {
-                    if (IsDamage(readOnly.code) || fs::exists(file_.string() + "-wal", ec)) throw;
+                    // Read as the file stands when its log holds no commit: an empty log is what the
+                    // failed attempt to write leaves on a full disk.
+                    const fs::path wal = file_.string() + "-wal";
+                    if (IsDamage(readOnly.code) || (fs::exists(wal, ec) && fs::file_size(wal, ec) != 0)) throw;
                     open(Access::Immutable);
                 }
                 Log::Error("Preferences file '{}' cannot be written ({}); using it read-only, so changes "

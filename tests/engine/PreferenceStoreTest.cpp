@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -797,6 +798,45 @@ TEST(SqliteStoreWal, ADamagedLogDroppingCommitsIsSaidInOneLine) {
     for (const auto& e : fs::directory_iterator(dir.path()))
         copies += e.path().filename().string().starts_with("damaged.sqlite3.damaged-") ? 1 : 0;
     EXPECT_EQ(copies, 1u) << "the log as it was, kept for a look";
+}
+
+// A disk with no room left at start (here: a file size limit of nothing, for a child process):
+// the store cannot write, but what the file holds is read and shown, not hidden for the run.
+TEST(SqliteStoreFullDisk, AStoreThatCannotGrowAtStartIsStillRead) {
+    ScratchDir dir;
+    const fs::path file = dir / "prefs.sqlite3";
+    {
+        SqlitePreferenceStore store(file);
+        store.SetInt("unlocked", 27);
+        store.SetString("name", "night");
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead of killing
+        rlimit none{0, 0};
+        setrlimit(RLIMIT_FSIZE, &none);
+        Log::SetEnabled(false);
+        int result = 0;
+        {
+            SqlitePreferenceStore store(file);
+            if (store.GetInt("unlocked") != 27) result |= 1;
+            if (store.GetString("name") != "night") result |= 2;
+            if (store.IsPersistent()) result |= 4;
+            store.SetInt("unlocked", 28);  // kept for the run; the disk takes nothing
+            if (store.GetInt("unlocked") != 28) result |= 8;
+        }
+        _exit(result);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << "the stored int is read";
+    EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << "the stored text is read";
+    EXPECT_EQ(WEXITSTATUS(status) & 4, 0) << "nothing is written to a full disk";
+    EXPECT_EQ(WEXITSTATUS(status) & 8, 0) << "the run's changes hold for the run";
+    SqlitePreferenceStore store(file);
+    EXPECT_EQ(store.GetInt("unlocked"), 27) << "the file is as it was";
 }
 
 // ---------------------------------------------------------------------------------------------
