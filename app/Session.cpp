@@ -103,8 +103,9 @@ std::istream& ScriptSource::Stream() {
     if (!stream_) {
         buffer_ = std::make_unique<os::StoppableInput>(fd_ >= 0 ? fd_ : STDIN_FILENO);
         stream_ = std::make_unique<std::istream>(buffer_.get());
-        // As std::cin: what was printed shows before the next wait.
-        if (fd_ < 0) stream_->tie(&std::cout);
+        // As std::cin: what was printed shows before the next wait (a pipe's writer may be
+        // waiting to see it).
+        stream_->tie(&std::cout);
     }
     return *stream_;
 }

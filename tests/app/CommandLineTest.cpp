@@ -33,6 +33,9 @@ TEST(CommandLine, FpsMustBeANumberFromOneToAThousand) {
 
 const std::vector<std::string> kHeadless = {"--headless", "--content", NIGHTWARD_CONTENT_DIR, "--prefs", ":memory:"};
 
+// A scratch path of this process's own: the whole binary and its single tests may run at once.
+std::string Scratch(const std::string& name) { return testing::TempDir() + "nw-" + std::to_string(getpid()) + "-" + name; }
+
 std::vector<std::string> Headless(std::vector<std::string> more) {
     std::vector<std::string> args = kHeadless;
     args.insert(args.end(), more.begin(), more.end());
@@ -41,7 +44,7 @@ std::vector<std::string> Headless(std::vector<std::string> more) {
 
 // Each number past its type's range once wrapped round into a valid one (4294967297 read as 1).
 TEST(CommandLine, NumbersOutOfRangeAreRefusedNotWrapped) {
-    const std::string png = testing::TempDir() + "nw-wrap.png";
+    const std::string png = Scratch("wrap.png");
     const std::vector<std::vector<std::string>> bad = {
         {"--map", "4294967297", png},      {"--map", "2147483648", png},       {"--map", "0", png},
         {"--map", "1x", png},              {"--autoplay", "4294967297"},       {"--autoplay", ""},
@@ -61,8 +64,7 @@ TEST(CommandLine, NumbersOutOfRangeAreRefusedNotWrapped) {
 // A full device takes nothing: the picture, the map, the report, the log and the analytics each
 // fail the run with exit 2 (one message on standard error) instead of saying "written".
 TEST(CommandLine, AFullDeviceFailsEveryFileTheRunWrites) {
-    const std::string dir = testing::TempDir();
-    const std::string script = dir + "nw-full.nwc", shotScript = dir + "nw-full-shot.nwc";
+    const std::string script = Scratch("full.nwc"), shotScript = Scratch("full-shot.nwc");
     std::ofstream(script) << "call asset:data/levels.json LevelsData.SetCurrentLevelIndex 0\nscene Gameplay\nframes 30\n";
     std::ofstream(shotScript) << "frames 2\nscreenshot /dev/full\n";
     const std::vector<std::vector<std::string>> runs = {
@@ -78,16 +80,15 @@ TEST(CommandLine, AFullDeviceFailsEveryFileTheRunWrites) {
         EXPECT_EQ(nw::test::RunGame(args), 2);
     }
     // And where the disk has room the same runs write their files.
-    const std::string shot = dir + "nw-shot.png";
-    std::filesystem::remove(shot);
+    const std::string shot = Scratch("shot.png");
     EXPECT_EQ(nw::test::RunGame(Headless({"--script", script, "--screenshot", shot})), 0);
     EXPECT_GT(std::filesystem::file_size(shot), 0u);
+    for (const std::string& f : {script, shotScript, shot}) std::remove(f.c_str());
 }
 
 // A pipe named as the store would block the first read for ever: refused at once.
 TEST(CommandLine, APrefsFileThatIsNoRegularFileIsRefusedAtStart) {
-    const std::string fifo = testing::TempDir() + "nw-prefs.fifo";
-    std::remove(fifo.c_str());
+    const std::string fifo = Scratch("prefs.fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(nw::test::RunGame({"--headless", "--content", NIGHTWARD_CONTENT_DIR, "--prefs", fifo, "--script", "/dev/null"}), 2);

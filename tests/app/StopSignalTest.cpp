@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -172,6 +173,8 @@ TEST_P(StopSignal, WhileAPipedScriptWaitsEndsWithoutTheNextLine) {
         ASSERT_EQ(write(writer, first.data(), first.size()), static_cast<ssize_t>(first.size()));
         ASSERT_TRUE(game.WaitFor("= 5 (int)")) << game.output();
         kill(game.pid(), GetParam());
+        // The next line comes a moment later, as from a script's writer that goes on.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         const std::string next = "prefs set progress int 9\nprefs get progress\n";
         [[maybe_unused]] ssize_t ignored = write(writer, next.data(), next.size());
         const auto start = std::chrono::steady_clock::now();
