@@ -31,10 +31,8 @@ fs::path PrefsFile(const Options& o) { return o.prefs ? fs::path(*o.prefs) : Def
 // The headless screen is set before the engine starts: its input and the layouts read it.
 EngineOptions EngineOptionsFor(const Options& o) {
     if (o.headless) Screen::SetResolution(o.width > 0 ? o.width : 1280, o.width > 0 ? o.height : 720);
-    // The kit's saved games sit beside the preferences, one file per save.
-    fs::path saves = InMemory(o) ? fs::path() : PrefsFile(o).parent_path() / "saves";
     return EngineOptions{.contentDir = o.content, .headless = o.headless, .virtualClock = o.headless,
-                         .fps = o.fps, .seed = o.seed, .savedGames = std::move(saves)};
+                         .fps = o.fps, .seed = o.seed};
 }
 
 // The window's sound. Without a sound device the game says so once and runs silent; the headless

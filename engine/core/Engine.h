@@ -50,8 +50,6 @@ struct EngineOptions {
     bool virtualClock = true;          // fixed real delta per frame (tests, headless)
     double fps = 60;
     uint64_t seed = 0;
-    // The folder of the run's saved games; empty keeps them in the preference store.
-    std::filesystem::path savedGames{};
 };
 
 class Engine {

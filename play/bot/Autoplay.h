@@ -10,6 +10,7 @@
 #include "play/record/RunReport.h"
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 namespace nw {
@@ -24,6 +25,9 @@ using record::LevelReport;
 struct AutoplayLimits {
     double seconds = 300;  // game time before a level counts as failed
     int catches = 5;       // the catch that fails it
+    // Real frames in a row without game time (the time scale at 0) before the level counts as
+    // failed: nothing a player does moves a stopped game.
+    int stillFrames = 300;
 };
 
 class Autoplay {
@@ -54,6 +58,7 @@ private:
     std::string report_;
     bool reportWritten_ = true;
     double nextTap_ = 0;
+    std::optional<int> modeChosen_;  // the mode the bot tapped on the mode screen
     long long frames_ = 0;
 };
 
