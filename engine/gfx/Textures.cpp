@@ -216,6 +216,8 @@ bool WritePng(const std::filesystem::path& file, const Pixels& pixels, std::stri
     }
     // Encoded in memory, then written with every step checked: a full disk is an error, not an
     // empty picture.
+    // Screenshots are taken at start and in tests: a quick compression is worth the larger file.
+    stbi_write_png_compression_level = 2;
     std::string png;
     auto append = [](void* out, void* data, int size) {
         static_cast<std::string*>(out)->append(static_cast<const char*>(data), static_cast<size_t>(size));
