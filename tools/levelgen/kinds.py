@@ -405,7 +405,7 @@ def k_blood(plan, obj, ctx):
 def k_timer(plan, obj, ctx):
     done = []
     b = Built(obj, "Puzzles", node(name_of(obj, "Timer", ctx.counts), None, [
-        comp("TimedEvent", {"playOnAwake": False, "targetTime": float(obj.p("seconds", "2")), "onTimerFinished": done})], id=obj.id))
+        comp("TimedEvent", {"playOnAwake": False, "targetTime": obj.seconds(plan, "seconds", 2), "onTimerFinished": done})], id=obj.id))
     b.fire = done
     return b
 

@@ -170,14 +170,14 @@ def check_reachable(plan):
 
 
 def cutscene_pieces(plan, ctx, obj):
-    length = float(obj.p("seconds", "4"))
+    length = obj.seconds(plan, "seconds", 4)
     tracks = [{"name": "skip", "activations": [{"start": 0, "end": length}]}]
     bindings = [{"track": "skip", "target": ref("skipButton")}]
     fig = obj.p("figure")
     if fig:
         if fig not in plan.objects or plan.objects[fig].kind != "figure":
             plan.err(obj.line, f"cutscene figure={fig}: not a figure")
-        tracks.insert(0, {"name": "figure", "activations": [{"start": float(obj.p("from", "0.5")), "end": float(obj.p("to", length - 1))}]})
+        tracks.insert(0, {"name": "figure", "activations": [{"start": obj.seconds(plan, "from", 0.5), "end": obj.seconds(plan, "to", length - 1)}]})
         bindings.insert(0, {"track": "figure", "target": ref(plan.objects[fig].id)})
     stopped = [call("cinematics", "TimelineCinematicsManager.Stop"), call("skipButton", "ActiveSwitch.SetActive", False)]
     seq = node("Sequence", None, [comp("PlayableDirector", {"playableAsset": asset(ctx.cutscene_path), "bindings": bindings, "stopped": stopped}),
@@ -256,7 +256,10 @@ def build(plan, nn):
         steps_nodes.append(node(f"Step{i + 1}", None, [comp("QuestData", {"onCompleteEvent": ev})], id=sid))
 
     # --- the rooms ---
-    floor_m, wall_m, ceil_m = [material(*s) for s in STYLES[plan.settings.get("style", "ward")]]
+    style = plan.settings.get("style", "ward")
+    if style not in STYLES:
+        plan.err(plan.settings_line.get("style"), f"style={style}: not a style ({', '.join(STYLES)})")
+    floor_m, wall_m, ceil_m = [material(*s) for s in STYLES[style]]
     rows, cols = len(plan.rows), len(plan.rows[0])
     floors = [(c, r) for r in range(rows) for c in range(cols) if plan.is_floor(c, r)]
     walls = [(c, r) for r in range(rows) for c in range(cols) if plan.is_wall(c, r)]
@@ -390,7 +393,7 @@ def delay_to_cutscene(plan, actions, depth=0):
         elif verb == "start":
             t = plan.objects[arg]
             inner = delay_to_cutscene(plan, t.actions, depth + 1)
-            d = None if inner is None else float(t.p("seconds", "2")) + inner
+            d = None if inner is None else t.seconds(plan, "seconds", 2) + inner
         elif verb == "raise":
             for o in plan.objects.values():
                 if o.kind == "listener":
@@ -507,7 +510,7 @@ def loads_script(levels):
 def render(path, content):
     if isinstance(content, str):
         return content
-    return json.dumps(content, indent=1) + "\n"
+    return json.dumps(content, indent=1, allow_nan=False) + "\n"  # NaN or Infinity is no JSON
 
 
 def main(argv):
