@@ -79,6 +79,7 @@ std::string JsonLine(const LevelReport& r) {
     j["steps"] = r.steps;
     j["stepsTotal"] = r.stepsTotal;
     j["caught"] = r.caught;
+    j["chases"] = r.chases;
     nlohmann::ordered_json path = nlohmann::ordered_json::array();
     for (Vector2 p : r.path) path.push_back({Cents(p.x), Cents(p.y)});
     j["path"] = std::move(path);
@@ -110,6 +111,7 @@ LevelReport Autoplay::PlayOpenLevel() {
     std::unique_ptr<Bot> bot;
     Ref<Component> attempt;
     bool counted = false;
+    bool chasing = false;
     double nextSample = 0;
     while (true) {
         Component* level = FirstOfClass("Level");
@@ -122,6 +124,12 @@ LevelReport Autoplay::PlayOpenLevel() {
             r.difficulty = StoredDifficulty();
             r.path.clear();
             nextSample = r.seconds;
+        }
+        if (level) {
+            const Component* clown = FirstOfClass("KillerClown");
+            const bool now = clown && Read<bool>(clown, "hasDetectedPlayer").value_or(false);
+            if (now && !chasing) ++r.chases;
+            chasing = now;
         }
         if (bot) {
             bot->AllowRetry(r.caught < limits_.catches);

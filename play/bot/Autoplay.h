@@ -29,6 +29,7 @@ struct LevelReport {
     long long frames = 0;
     int steps = 0, stepsTotal = 0;
     int caught = 0;
+    int chases = 0;       // the clown's chases (its scream starting), every attempt
     std::vector<Vector2> path;  // the player's ground position every 0.25 s of the last attempt
 };
 
