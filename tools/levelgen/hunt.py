@@ -19,7 +19,8 @@ from reach import Grid, stand_cells, read  # noqa: E402
 from report import SOLID  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-NEAR = 6.0       # walking metres from the round at which a leg of the way counts as crossed or overlooked
+NEAR = 14.0      # walking metres from the round at which a leg of the way is overlooked: within the
+                 # Ghost clown's sense (NightMare's reaches 23)
 APART = 5.0      # the least walking distance between two waypoints: the clown always walks on
 SAFE = 25.0
 
@@ -91,7 +92,7 @@ def judge(plan, wps):
     return crossed, start, gap, stuck
 
 
-def propose(plan, safe, count, anywhere=False):
+def propose(plan, safe, count, anywhere=False, den=None):
     walk = clown_grid(plan)
     player = Grid(plan)
     from_start, _ = walk.field([plan.start])
@@ -117,6 +118,10 @@ def propose(plan, safe, count, anywhere=False):
             fields[a] = walk.field([a])[0]
         return fields[a].get(b, math.inf)
 
+    if den is not None:
+        # The round leaves its den for the way: only cells the clown walks to from the den, apart from it.
+        piece = component(walk, den)
+        candidates = {c: i for c, i in candidates.items() if c in piece and dist(den, c) >= 2 * APART}
     best = None
     seen = set()
     # The round stays in one piece of the level the clown can walk with the locked doors shut.
@@ -135,6 +140,8 @@ def propose(plan, safe, count, anywhere=False):
                 chosen.append(max(rest, key=lambda p: (len({q[0] for q in chosen} | {p[0]}), min(dist(p[1], q[1]) for q in chosen))))
             chosen.sort()
             wps = [c for _, c in chosen]
+            if den is not None:
+                wps = [den] + wps
             if len(wps) < 2:
                 continue
             crossed, start, gap, stuck = judge(plan, wps)
@@ -164,7 +171,9 @@ def check(paths):
         crossed, start, gap, stuck = judge(plan, wps)
         faults = []
         if crossed < 2:
-            faults.append(f"the round crosses {crossed} leg(s) of the way, not two")
+            faults.append(f"the round crosses or overlooks {crossed} leg(s) of the way, not two")
+        if gap == math.inf:
+            faults.append("the clown cannot walk between its waypoints with the locked doors shut")
         if gap < APART:
             faults.append(f"two waypoints {gap:.1f} m apart (under {APART:.0f} m the clown stands still)")
         if stuck:
@@ -182,6 +191,8 @@ def main(argv):
     ap.add_argument("--count", type=int, default=4)
     ap.add_argument("--write", action="store_true")
     ap.add_argument("--anywhere", action="store_true", help="waypoints anywhere, not only beside the way")
+    ap.add_argument("--den", action="store_true",
+                    help="keep one waypoint of the old round (its den, the one farthest from the start) and add COUNT on the way")
     ap.add_argument("--check", action="store_true")
     a = ap.parse_args(argv)
     plans = a.plans or sorted((ROOT / "content/levels/plans").glob("level*.plan"))
@@ -189,7 +200,12 @@ def main(argv):
         return check(plans)
     for p in plans:
         plan = read(p)
-        wps = propose(plan, a.safe, a.count, a.anywhere)
+        den = None
+        if a.den and plan.waypoints:
+            walk = clown_grid(plan)
+            from_start, _ = walk.field([plan.start])
+            den = max(plan.waypoints.values(), key=lambda w: (from_start.get(w, 1e9), w))
+        wps = propose(plan, a.safe, a.count, a.anywhere, den)
         if not wps:
             print(f"{p.name}: no room for a round {a.safe:.0f} m from the start")
             continue

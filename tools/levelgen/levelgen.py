@@ -18,6 +18,7 @@ from kinds import KINDS, NOT_IN_MAP, Built, footprint as footprint_of  # noqa: E
 from pieces import (asset, call, ceiling_lamp, clown, comp, game_over_canvas, material, mesh, node, path_line,  # noqa: E402
                     puzzle_canvas, ref, solid_box, box_collider)
 from planfile import PlanError, read  # noqa: E402
+from creatures import SPIDER_TEMPLATE, spider_template  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 HAND_BUILT = {1, 14, 27}  # the player's level numbers, as in every file name
@@ -79,6 +80,7 @@ class Ctx:
         self.note = self.keypad = self.projector = self.figure = None
         self.blood = []
         self.uses_channel = False
+        self.creatures = False  # a spider nest: the spider template is written too
         self.channel_path = f"data/events/puzzle{nn:02d}.json"
         self.cutscene_path = f"data/cutscenes/level{nn:02d}.json"
 
@@ -120,7 +122,7 @@ def actions_to_calls(plan, ctx, built, actions, line):
 
 
 SOLID_KINDS = {"bed", "table", "desk", "shelf", "locker", "crate", "pew", "slab", "boiler", "washer", "stove", "seats",
-               "pillar", "railing", "drawer", "fireplace", "offering"}
+               "pillar", "railing", "drawer", "fireplace", "offering", "police"}
 
 
 def opened_by(plan, actions, depth=0):
@@ -333,6 +335,8 @@ def build(plan, nn):
         files[f"content/{ctx.cutscene_path}"] = timeline
     if ctx.uses_channel:
         files[f"content/{ctx.channel_path}"] = {"class": "GMEvent"}
+    if ctx.creatures:
+        files[f"content/{SPIDER_TEMPLATE}"] = spider_template()
     files[f"tests/game/levels/walkthroughs/level{nn:02d}.nwc"] = walkthrough(plan, ctx, nn, built, targets, root)
     return files
 
