@@ -19,8 +19,8 @@ from reach import Grid, stand_cells, read  # noqa: E402
 from report import SOLID  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-NEAR = 14.0      # walking metres from the round at which a leg of the way is overlooked: within the
-                 # Ghost clown's sense (NightMare's reaches 23)
+NEAR = 23.0      # walking metres from the round at which a leg of the way is overlooked: within the
+                 # NightMare clown's sense (Ghost's reaches 14)
 APART = 5.0      # the least walking distance between two waypoints: the clown always walks on
 SAFE = 25.0
 
@@ -170,8 +170,10 @@ def check(paths):
         wps = [plan.waypoints[k] for k in sorted(plan.waypoints)]
         crossed, start, gap, stuck = judge(plan, wps)
         faults = []
-        if crossed < 2:
-            faults.append(f"the round crosses or overlooks {crossed} leg(s) of the way, not two")
+        # A plan may ask for less (`set overlooks=1`) where one more leg makes NightMare unwinnable.
+        want = int(plan.settings.get("overlooks", "2"))
+        if crossed < want:
+            faults.append(f"the round crosses or overlooks {crossed} leg(s) of the way, not {want}")
         if gap == math.inf:
             faults.append("the clown cannot walk between its waypoints with the locked doors shut")
         if gap < APART:

@@ -85,7 +85,7 @@ class HuntingRounds(unittest.TestCase):
     its stopping distance of the next waypoint stands still) and keep them clear of furniture."""
 
     def wing(self):
-        return with_map(carve(read_rows(), (14, 3), "s", 16, (8, 6), 4))
+        return with_map(carve(read_rows(), (14, 3), "s", 30, (8, 6), 4))
 
     def test_a_den_far_from_the_way_does_not_hunt_and_the_proposal_does(self):
         den = plan_of(self.wing())
@@ -102,7 +102,7 @@ class HuntingRounds(unittest.TestCase):
 
     def test_the_check_names_each_fault(self):
         cases = [
-            ("crosses nothing", self.wing(), "crosses 0 leg(s) of the way, not two"),
+            ("crosses nothing", self.wing(), "crosses or overlooks 0 leg(s) of the way, not 2"),
             ("waypoints a metre apart", PLAN.replace("0.....1", "01....."), "1.0 m apart (under 5 m the clown stands still)"),
             ("a waypoint at a shelf", PLAN.replace("#p...........................#", "#p...........sss.............#")
              + "s = shelf\n", "waypoint(s) 0 against a wall or a shut door"),
