@@ -62,9 +62,11 @@ def nest(prefix, points):
         comp("Spawner", {"templateToSpawn": asset(SPIDER_TEMPLATE), "amountToSpawn": 2, "delayBetweenSpawns": 6,
                          "spawnOnAwake": True, "spawnPoints": [ref(s) for s in spawn_ids]})],
         spawns + pack + dead + [
-            node("Wake", [0, 1.25, -1.6], [box_collider([5, 2.5, 4], trigger=True),
+            # Both volumes lie flat on the floor: the player's feet reach them, sight lines and
+            # the view ray over the floor do not.
+            node("Wake", [0, 0.15, -1.6], [box_collider([5, 0.3, 4], trigger=True),
                                            comp("ActivateCreater", {"AllCreaterTo_Enable": [ref(p) for p in pack_ids], "NO_ofCreaterEnable": 2})]),
-            node("Checker", [0, 0.5, -1.4], [box_collider([2.4, 1, 1.2], trigger=True), comp("Checker")])])
+            node("Checker", [0, 0.2, -1.4], [box_collider([2.4, 0.4, 1.2], trigger=True), comp("Checker")])])
 
 
 POLICE_BLUE = [0.08, 0.1, 0.22, 1]
