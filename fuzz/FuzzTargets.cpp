@@ -4,6 +4,7 @@
 #include "engine/console/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LogSink.h"
+#include "engine/kits/fps/SavedGame.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/scene/ContentLibrary.h"
 
@@ -122,6 +123,21 @@ int ConsoleScript(const uint8_t* data, size_t size) {
     if (int status = console.LoadScene(""); status != kConsoleOk) return status;
     std::istringstream script(text);
     return console.Run(script, "fuzz.nwc");
+}
+
+int SavedGame(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    std::vector<fps::SaveRecord> records;
+    std::string error;
+    if (!fps::DecodeSaveRecords(text, records, &error)) return 2;
+    std::vector<fps::SaveRecord> again;
+    if (!fps::DecodeSaveRecords(fps::EncodeSaveRecords(records), again, &error) || again.size() != records.size())
+        std::abort();  // what was read must write back readable
+    for (size_t i = 0; i < records.size(); ++i)
+        if (again[i].name != records[i].name || again[i].intValue != records[i].intValue ||
+            again[i].boolValue != records[i].boolValue)
+            std::abort();
+    return 0;
 }
 
 }  // namespace nw::fuzz

@@ -6,11 +6,13 @@
 #include "nw/SceneObject.h"
 
 #include <cerrno>
+#include <cmath>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <unistd.h>
@@ -87,8 +89,11 @@ bool DecodeSaveRecords(const std::string& text, std::vector<SaveRecord>& out, st
                    bv = e.value("boolValue", Json(false));
         const bool intFits = iv.is_number_integer() && iv.get<long long>() >= INT_MIN && iv.get<long long>() <= INT_MAX &&
                              !(iv.is_number_unsigned() && iv.get<unsigned long long>() > INT_MAX);
-        if (!intFits || !fv.is_number() || !bv.is_boolean())
-            return Fail(error, at + ": intValue, floatValue and boolValue must be an integer, a number and a bool");
+        // A number past a float's range has no float to become (the conversion is undefined).
+        const bool floatFits = fv.is_number() && std::fabs(fv.get<double>()) <= std::numeric_limits<float>::max();
+        if (!intFits || !floatFits || !bv.is_boolean())
+            return Fail(error, at + ": intValue, floatValue and boolValue must be an integer, a number within a "
+                                    "float's range and a bool");
         r.intValue = iv.get<int>();
         r.floatValue = fv.get<float>();
         r.boolValue = bv.get<bool>();
