@@ -122,9 +122,15 @@ def door_leaf(width, mat=WOOD):
                       [mesh("sphere", [0.16, 0.06, 0.06], material([0.6, 0.58, 0.5, 1], "metal"))])])
 
 
+def door_way(width, center=(0, 0, 0)):
+    """The door's way in the walkers' navigation: shut while the door is."""
+    return comp("NavMeshObstacle", {"center": list(center), "size": [0.6, 3, width]})
+
+
 def door(name, id, position, yaw, width, interactive, mat=WOOD):
-    comps = [comp("Animator", {"controller": asset("data/anim/door.json")}), comp("Door"),
-             box_collider([0.2, 2.5, width]), box_collider([0.2, 2.5, width], trigger=True)]
+    # A door the player cannot open by hand is opened by the level: locked till then.
+    comps = [comp("Animator", {"controller": asset("data/anim/door.json")}), comp("Door", None if interactive else {"locked": True}),
+             box_collider([0.2, 2.5, width]), box_collider([0.2, 2.5, width], trigger=True), door_way(width)]
     if interactive:
         comps.append(comp("Interactable", {
             "prompt": "Open the door", "promptAgain": "Close the door",
