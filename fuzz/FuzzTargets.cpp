@@ -127,15 +127,16 @@ int ConsoleScript(const uint8_t* data, size_t size) {
 
 int SavedGame(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    std::vector<fps::SaveRecord> records;
+    nw::SavedGame game;
     std::string error;
-    if (!fps::DecodeSaveRecords(text, records, &error)) return 2;
-    std::vector<fps::SaveRecord> again;
-    if (!fps::DecodeSaveRecords(fps::EncodeSaveRecords(records), again, &error) || again.size() != records.size())
+    if (!fps::DecodeSavedGame(text, game, &error)) return 2;
+    nw::SavedGame again;
+    if (!fps::DecodeSavedGame(fps::EncodeSavedGame(game), again, &error) || again.records.size() != game.records.size() ||
+        again.items != game.items || again.hasPlayer != game.hasPlayer)
         std::abort();  // what was read must write back readable
-    for (size_t i = 0; i < records.size(); ++i)
-        if (again[i].name != records[i].name || again[i].intValue != records[i].intValue ||
-            again[i].boolValue != records[i].boolValue)
+    for (size_t i = 0; i < game.records.size(); ++i)
+        if (again.records[i].name != game.records[i].name || again.records[i].intValue != game.records[i].intValue ||
+            again.records[i].boolValue != game.records[i].boolValue || again.records[i].text != game.records[i].text)
             std::abort();
     return 0;
 }
