@@ -20,7 +20,7 @@ UNUSED_BY_DESIGN = {"LevelSelection", "GMSceneManager", "ModeManager"}
 NOT_YET_PLACED = {
     "ActivateCreater", "BillBoard", "CanvasInteract", "Checker", "DespawnAIIfOutOfRange", "DontDestroyOnLOAD",
     "Intelligent2DArrow", "KeyPadRay", "MapNavigation", "NPC", "Police", "PortalTeleporter",
-    "RandomPointOnNavMesh", "SceneLoader", "ScrollBarIncrementer", "Spawner", "Spider", "TriggerAnimSound",
+    "RandomPointOnNavMesh", "SceneLoader", "ScrollBarIncrementer", "Spawner", "Spider", "TextAnimation", "TriggerAnimSound",
     "WanderingAI", "fly", "hitfx",
 }
 

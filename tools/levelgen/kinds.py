@@ -86,8 +86,7 @@ def k_note(plan, obj, ctx):
     b.target = "note"
     b.done, b.gate = note["fields"]["onCloseEvent"], use["id"]
     sx, sz = standing(x, z, d, 1.2)
-    b.uses.append(("use", sx, sz, yaw, "Read the note", [saving.note_typing_wait(plan), "press {L}/PuzzleCanvas/NotePage/Close",
-                                                         "frames 2"]))
+    b.uses.append(("use", sx, sz, yaw, "Read the note", ["press {L}/PuzzleCanvas/NotePage/Close", "frames 2"]))
     ctx.note = obj
     return b
 
