@@ -274,8 +274,11 @@ def keypad_panel():
 
 def note_page(text):
     return node("NotePage", None, [rect([0, 0], [700, 800]), comp("Image", {"color": [0.86, 0.82, 0.7, 0.98]})], [
-        node("Text", None, [rect([0, 60], [600, 600]), comp("Text", {"text": text, "fontSize": 32, "color": [0.15, 0.1, 0.08, 1]})]),
-        button("Close", [0, -330], [220, 60], [call("note", "Note.ShowNoteUI", False)], "Close")],
+        # The note writes itself out; its close button shows once the last word is down.
+        node("Text", None, [rect([0, 60], [600, 600]), comp("Text", {"text": text, "fontSize": 32, "color": [0.15, 0.1, 0.08, 1]}),
+                            comp("TextAnimation", {"_text": ref("notePageText"), "ButtonObj": ref("notePageClose")})],
+             id="notePageText"),
+        button("Close", [0, -330], [220, 60], [call("note", "Note.ShowNoteUI", False)], "Close", id="notePageClose")],
         id="notePage", active=False)
 
 
