@@ -212,6 +212,8 @@ bool WritePng(const std::filesystem::path& file, const Pixels& pixels, std::stri
         if (error) *error = "nothing to write";
         return false;
     }
+    // Screenshots are taken at start and in tests: a quick compression is worth the larger file.
+    stbi_write_png_compression_level = 2;
     if (!stbi_write_png(file.string().c_str(), pixels.width, pixels.height, 4, pixels.rgba.data(), pixels.width * 4)) {
         if (error)
             *error = "cannot write the picture " + file.string() + " (does its folder exist, may it be written?)";

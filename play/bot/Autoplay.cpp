@@ -18,7 +18,6 @@
 #include "engine/scene/ContentLibrary.h"
 #include "nw/FirstPersonKit.h"
 #include "nw/Log.h"
-#include "nw/Random.h"
 #include "nw/Objects.h"
 #include "nw/PreferenceStore.h"
 #include "nw/Time.h"
@@ -82,9 +81,6 @@ void Autoplay::Report(const LevelReport& r) {
 LevelReport Autoplay::PlayOpenLevel() {
     LevelReport r;
     r.seed = console_.engine().options().seed;
-    // Each level plays from the run's seed, so what one level draws (a keypad's code) does not
-    // change how the next one plays.
-    Random::InitState(r.seed);
     std::unique_ptr<Bot> bot;
     Ref<Component> attempt;
     bool counted = false;
