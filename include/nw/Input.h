@@ -39,8 +39,8 @@ public:
     Vector2 pointerDelta() const { return pointerDelta_; }
     // Touches this frame, including the ones that ended since the last frame.
     const std::vector<Touch>& touches() const { return touches_; }
-    // The screen the pointer and touches are measured on.
-    Vector2 screenSize() const { return screenSize_; }
+    // The screen the pointer and touches are measured on: the Screen's size, kept nowhere else.
+    Vector2 screenSize() const;
 
     // What the kit wants of the pointer: locked (hidden, only deltas) while the player looks
     // around, free and shown while a menu is open. The window applies it.
@@ -61,7 +61,6 @@ public:
     void TouchDown(long long id, Vector2 position);
     void TouchMove(long long id, Vector2 position);
     void TouchUp(long long id, Vector2 position);
-    void SetScreenSize(Vector2 size) { screenSize_ = size; }
     // After a frame has seen the input: edges, deltas and ended touches are dropped, pending
     // taps released.
     void EndFrame();
@@ -83,7 +82,6 @@ private:
     Vector2 pointerPosition_{};
     Vector2 pointerDelta_{};
     std::vector<Touch> touches_;
-    Vector2 screenSize_{1920, 1080};
     bool pointerLocked_ = true;
     bool pointerVisible_ = false;
 };

@@ -155,9 +155,8 @@ bool HandleSdlEvent(const SDL_Event& e) {
         return true;
     }
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            in.SetScreenSize({static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)});
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        // A new size reaches the Screen from the window's own loop, in drawable pixels.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             in.Clear();  // keys held while focus left would never see their release
         return e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
     default:
