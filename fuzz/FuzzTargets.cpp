@@ -127,10 +127,10 @@ int ConsoleScript(const uint8_t* data, size_t size) {
 
 int SavedGame(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    nw::SavedGame game;
+    fps::SavedGame game;
     std::string error;
     if (!fps::DecodeSavedGame(text, game, &error)) return 2;
-    nw::SavedGame again;
+    fps::SavedGame again;
     if (!fps::DecodeSavedGame(fps::EncodeSavedGame(game), again, &error) || again.records.size() != game.records.size() ||
         again.items != game.items || again.hasPlayer != game.hasPlayer)
         std::abort();  // what was read must write back readable
