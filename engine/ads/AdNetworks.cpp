@@ -71,6 +71,7 @@ AdNetworks::AdNetworks(Engine& engine)
     engine_.AddService(&mobile_);
     engine_.AddService(&service_);
     engine_.AddService(&mediation_);
+    engine_.AddService(&screen_);
     SetMobileAds(&mobile_);
     SetAdvertisement(&service_);
     SetAdMediation(&mediation_);

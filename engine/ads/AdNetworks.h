@@ -6,6 +6,7 @@
 //
 //   nw::Engine engine(options);
 //   nw::ads::AdNetworks networks(engine);   // reads the "simulation" section of content/ads.json
+#include "engine/ads/AdScreen.h"
 #include "engine/ads/SimAdMediation.h"
 #include "engine/ads/SimAdService.h"
 #include "engine/ads/SimMobileAds.h"
@@ -24,6 +25,8 @@ public:
     SimMobileAds& mobile() { return mobile_; }
     SimAdService& service() { return service_; }
     SimAdMediation& mediation() { return mediation_; }
+    // The placeholders a player sees for the ads on the screen.
+    AdScreen& screen() { return screen_; }
     // "mobile", "service" or "mediation"; null for any other name.
     SimulatedNetwork* Find(std::string_view name);
 
@@ -36,6 +39,7 @@ private:
     SimMobileAds mobile_;
     SimAdService service_;
     SimAdMediation mediation_;
+    AdScreen screen_{*this};  // after the networks: it shows what they did this frame
     AdNetworks* previous_ = nullptr;
 };
 

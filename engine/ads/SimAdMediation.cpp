@@ -1,5 +1,7 @@
 #include "engine/ads/SimAdMediation.h"
 
+#include "nw/MobileAds.h"
+
 #include <algorithm>
 
 namespace nw::ads {
@@ -74,6 +76,15 @@ void SimAdMediation::DisplayBanner() {
     bannerDisplayed_ = true;
 }
 
+std::vector<ShownBanner> SimAdMediation::BannersOnScreen() const {
+    if (!bannerOnScreen()) return {};
+    const bool rectangle = bannerDescription_.starts_with("rectangle");
+    const bool top = bannerDescription_.ends_with(" top");
+    const int position = static_cast<int>(top ? AdPosition::Top : rectangle ? AdPosition::BottomRight : AdPosition::Bottom);
+    return {{bannerDescription_, bannerDescription_.substr(0, bannerDescription_.find(' ')), position,
+             rectangle ? 300 : 320, rectangle ? 250 : 50}};
+}
+
 void SimAdMediation::HideBanner() {
     core_->Record("hide", "banner", bannerDescription_);
     bannerDisplayed_ = false;
@@ -103,8 +114,8 @@ void SimAdMediation::ShowInterstitial() {
     }
     interstitialReady_ = false;
     core_->Record("shown", "interstitial", "");
-    core_->Later(std::max(2, core_->settings.showFrames), this,
-                 [this] { core_->Record("close", "interstitial", ""); });
+    core_->PutOnScreen("interstitial", "", &interstitialShowing_, std::max(2, core_->settings.showFrames),
+                       [this] { core_->Record("close", "interstitial", ""); });
 }
 
 void SimAdMediation::ShowRewardedVideo() {
@@ -116,12 +127,12 @@ void SimAdMediation::ShowRewardedVideo() {
     rewardedReady_ = false;
     core_->Record("shown", "rewarded", "");
     const int close = std::max(2, core_->settings.showFrames);
-    if (core_->settings.grantReward)
-        core_->Later(close - 1, this, [this] { core_->Record("reward", "rewarded", ""); });
-    core_->Later(close, this, [this] {
+    core_->PutOnScreen("rewarded", "", &rewardedShowing_, close, [this] {
         core_->Record("close", "rewarded", "");
         LoadRewarded();
     });
+    if (core_->settings.grantReward)
+        core_->Later(close - 1, &rewardedShowing_, [this] { core_->Record("reward", "rewarded", ""); });
 }
 
 }  // namespace nw::ads

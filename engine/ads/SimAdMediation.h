@@ -24,6 +24,7 @@ public:
     bool bannerOnScreen() const { return bannerDisplayed_ && bannerLoaded_; }
     // The banner held now, e.g. "rectangle bottom"; empty when none was loaded.
     const std::string& bannerDescription() const { return bannerDescription_; }
+    std::vector<ShownBanner> BannersOnScreen() const override;
 
 private:
     void LoadRewarded();
@@ -33,6 +34,7 @@ private:
     bool bannerLoaded_ = false, bannerDisplayed_ = false;
     std::string bannerDescription_;
     int bannerGeneration_ = 0;
+    char interstitialShowing_ = 0, rewardedShowing_ = 0;  // tokens of the full-screen ads on the screen
 };
 
 }  // namespace nw::ads

@@ -1,5 +1,7 @@
 #include "engine/ads/SimAdService.h"
 
+#include "nw/MobileAds.h"
+
 #include <algorithm>
 
 namespace nw::ads {
@@ -53,11 +55,12 @@ void SimAdService::Show(const std::string& placementId) {
     ready_[placementId] = false;
     core_->Record("shown", "placement", placementId);
     core_->Later(1, this, [this, placementId] { OnAdsDidStart.Raise(placementId); });
-    core_->Later(std::max(2, core_->settings.showFrames), this, [this, placementId] {
-        core_->Record("close", "placement", placementId);
-        OnAdsDidFinish.Raise(placementId, ShowResult::Finished);
-        StartLoad(placementId);
-    });
+    core_->PutOnScreen("placement", placementId, &showing_[placementId], std::max(2, core_->settings.showFrames),
+                       [this, placementId] {
+                           core_->Record("close", "placement", placementId);
+                           OnAdsDidFinish.Raise(placementId, ShowResult::Finished);
+                           StartLoad(placementId);
+                       });
 }
 
 void SimAdService::ShowBanner(const std::string& placementId) {
@@ -93,6 +96,11 @@ void SimAdService::ShowBanner(const std::string& placementId) {
         core_->Record("loaded", "banner", placementId);
         if (bannerVisible_) core_->Record("shown", "banner", placementId);
     });
+}
+
+std::vector<ShownBanner> SimAdService::BannersOnScreen() const {
+    if (!bannerOnScreen()) return {};
+    return {{bannerPlacement_, "banner", static_cast<int>(AdPosition::Bottom), 320, 50}};
 }
 
 void SimAdService::HideBanner(bool destroy) {

@@ -27,12 +27,14 @@ public:
     bool testMode() const { return testMode_; }
     size_t listenerCount() const { return static_cast<size_t>(ListenerCount()); }
     bool bannerOnScreen() const { return bannerVisible_ && bannerLoaded_; }
+    std::vector<ShownBanner> BannersOnScreen() const override;
 
 private:
     bool Known(const std::string& placementId) const;
     void StartLoad(const std::string& placementId);
 
     std::map<std::string, bool> ready_;
+    std::map<std::string, char> showing_;  // per placement, the token of its show on the screen
     bool initialized_ = false;
     bool testMode_ = false;
     std::string bannerPlacement_;

@@ -11,14 +11,19 @@ std::string Describe(const AdRequest& r) {
                        r.Extra("npa"));
 }
 
-std::string Describe(const AdSize& s) {
+const char* SizeName(const AdSize& s) {
     static const char* names[] = {"banner", "medium-rectangle", "iab-banner", "leaderboard", "smart", "adaptive"};
-    return fmt::format("{} {}x{}", names[static_cast<int>(s.type)], s.width, s.height);
+    return names[static_cast<int>(s.type)];
 }
+
+std::string Describe(const AdSize& s) { return fmt::format("{} {}x{}", SizeName(s), s.width, s.height); }
 
 class SimBanner final : public BannerView, public std::enable_shared_from_this<SimBanner> {
 public:
-    SimBanner(std::string unit, std::weak_ptr<SimCore> core) : BannerView(std::move(unit)), core_(std::move(core)) {}
+    SimBanner(std::string unit, AdSize size, AdPosition position, std::weak_ptr<SimCore> core)
+        : BannerView(std::move(unit)), size(size), position(position), core_(std::move(core)) {}
+    const AdSize size;
+    const AdPosition position;
 
     void LoadAd(const AdRequest& request) override {
         auto core = core_.lock();
@@ -98,19 +103,20 @@ public:
         core->Record("shown", Kind(), this->adUnitId());
         core->Later(1, this, [self] { self->OnAdOpening.Raise(*self, {}); });
         const int close = std::max(2, core->settings.showFrames);
+        core->PutOnScreen(Kind(), this->adUnitId(), &showing_, close, [self] {
+            if (auto c = self->core_.lock()) c->Record("close", self->Kind(), self->adUnitId());
+            self->OnAdClosed.Raise(*self, {});
+        });
+        // The reward belongs to the show: closing the ad early forfeits it.
         if constexpr (kRewarded) {
             if (core->settings.grantReward) {
                 Reward reward{core->settings.rewardAmount, core->settings.rewardType};
-                core->Later(close - 1, this, [self, reward] {
+                core->Later(close - 1, &showing_, [self, reward] {
                     if (auto c = self->core_.lock()) c->Record("reward", "rewarded", self->adUnitId());
                     self->OnUserEarnedReward.Raise(*self, reward);
                 });
             }
         }
-        core->Later(close, this, [self] {
-            if (auto c = self->core_.lock()) c->Record("close", self->Kind(), self->adUnitId());
-            self->OnAdClosed.Raise(*self, {});
-        });
     }
     void Destroy() {
         auto core = core_.lock();
@@ -119,6 +125,7 @@ public:
         // A destroyed ad raises nothing more, not even the close of one still on screen: its
         // handlers may belong to a wrapper that is gone.
         core->Cancel(this);
+        core->Drop(&showing_);
         core->Record("destroy", Kind(), this->adUnitId());
     }
 
@@ -137,6 +144,7 @@ private:
     }
     std::weak_ptr<SimCore> core_;
     bool loaded_ = false, destroyed_ = false;
+    char showing_ = 0;  // the token of its show on the screen
 };
 
 using SimInterstitial = SimFullScreen<InterstitialAd>;
@@ -161,7 +169,7 @@ void SimMobileAds::SetiOSAppPauseOnBackground(bool pause) {
 std::shared_ptr<BannerView> SimMobileAds::CreateBannerView(const std::string& adUnitId, AdSize size,
                                                            AdPosition position) {
     core_->Record("create", "banner", adUnitId, fmt::format("{} at {}", Describe(size), static_cast<int>(position)));
-    auto banner = std::make_shared<SimBanner>(adUnitId, core_);
+    auto banner = std::make_shared<SimBanner>(adUnitId, size, position, core_);
     std::erase_if(banners_, [](const auto& w) { return w.expired(); });
     banners_.push_back(banner);
     return banner;
@@ -175,6 +183,22 @@ std::shared_ptr<InterstitialAd> SimMobileAds::CreateInterstitialAd(const std::st
 std::shared_ptr<RewardedAd> SimMobileAds::CreateRewardedAd(const std::string& adUnitId) {
     core_->Record("create", "rewarded", adUnitId);
     return std::make_shared<SimRewarded>(adUnitId, core_);
+}
+
+std::vector<ShownBanner> SimMobileAds::BannersOnScreen() const {
+    std::vector<ShownBanner> out;
+    for (const auto& w : banners_)
+        if (auto b = w.lock()) {
+            const auto& banner = static_cast<const SimBanner&>(*b);
+            if (!banner.OnScreen()) continue;
+            const AdSize& s = banner.size;
+            // Smart and adaptive banners span the width; their height follows the SDK's rule for
+            // a landscape phone.
+            const bool spans = s.width == AdSize::FullWidth || s.type == AdSize::Type::SmartBanner;
+            const int height = s.height > 0 ? s.height : 50;
+            out.push_back({b->adUnitId(), SizeName(s), static_cast<int>(banner.position), spans ? 0 : s.width, height});
+        }
+    return out;
 }
 
 std::vector<std::string> SimMobileAds::VisibleBanners() const {

@@ -23,6 +23,7 @@ public:
     bool pauseOnBackground() const { return pauseOnBackground_; }
     // Banners on screen now: shown, loaded and not destroyed.
     std::vector<std::string> VisibleBanners() const;
+    std::vector<ShownBanner> BannersOnScreen() const override;
 
 private:
     std::vector<std::weak_ptr<BannerView>> banners_;

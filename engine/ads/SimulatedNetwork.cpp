@@ -45,6 +45,31 @@ void SimCore::RunDue() {
     }
 }
 
+void SimCore::PutOnScreen(std::string kind, std::string unit, const void* token, int frames,
+                          std::function<void()> close) {
+    Drop(token);
+    const int now = Frame();
+    frames = std::max(1, frames);
+    onScreen_.push_back({std::move(kind), std::move(unit), now, now + frames, token});
+    closes_.emplace_back(token, std::move(close));
+    Later(frames, token, [this, token] { CloseNow(token); });
+}
+
+bool SimCore::CloseNow(const void* token) {
+    auto it = std::find_if(closes_.begin(), closes_.end(), [token](const auto& c) { return c.first == token; });
+    if (it == closes_.end()) return false;
+    auto close = std::move(it->second);
+    Drop(token);
+    close();  // may put the next ad of that slot on the screen
+    return true;
+}
+
+void SimCore::Drop(const void* token) {
+    Cancel(token);
+    std::erase_if(onScreen_, [token](const ShownAd& a) { return a.token == token; });
+    std::erase_if(closes_, [token](const auto& c) { return c.first == token; });
+}
+
 SimulatedNetwork::SimulatedNetwork(std::string name, uint64_t seed)
     : core_(std::make_shared<SimCore>(std::move(name), seed)) {}
 

@@ -12,6 +12,7 @@ namespace nw::gfx {
 namespace {
 constexpr float kBakeSize = 48;           // pixel height the atlas holds; other sizes scale from it
 constexpr int kFirst = 32, kCount = 224;  // printable ASCII and Latin-1
+constexpr int kGlyphGap = 8;              // texels between glyphs in the atlas
 
 // The next code point of UTF-8 text; malformed bytes read as '?'.
 uint32_t NextCodePoint(std::string_view s, size_t& i) {
@@ -58,8 +59,11 @@ std::unique_ptr<Font> Font::Load(const std::filesystem::path& ttf, std::string* 
     const int n = font->atlasSize_;
     std::vector<unsigned char> alpha(static_cast<size_t>(n) * n, 0);
     stbtt_pack_context pack;
-    stbtt_PackBegin(&pack, alpha.data(), n, n, 0, 1, nullptr);
-    stbtt_PackSetOversampling(&pack, 2, 2);
+    // The atlas is mipmapped like every texture, and text is mostly drawn smaller than the bake
+    // size: each mip level halves the gap between glyphs, so the gap must outlast the levels small
+    // text reaches (a 16 px label samples level 2) or a glyph picks up strokes of its neighbours.
+    stbtt_PackBegin(&pack, alpha.data(), n, n, 0, kGlyphGap, nullptr);
+    stbtt_PackSetOversampling(&pack, 1, 1);
     int ok = stbtt_PackFontRange(&pack, data.data(), 0, kBakeSize, kFirst, kCount, font->impl_->chars.data());
     stbtt_PackEnd(&pack);
     if (!ok) {

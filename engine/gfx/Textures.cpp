@@ -145,6 +145,17 @@ const std::vector<Named>& Patterns() {
              const bool shaft = v > 0.55f && v <= 0.96f && du <= 0.13f;
              return Rgb{1, 1, 1, head || shaft ? 1.0f : 0.0f};
          }},
+        {"padlock",  // a shackle over a body with a keyhole
+         [](float u, float v) {
+             const float du = u - 0.5f;
+             const bool body = u >= 0.16f && u <= 0.84f && v >= 0.44f && v <= 0.94f;
+             const float kr = std::sqrt(du * du + (v - 0.62f) * (v - 0.62f));
+             const bool keyhole = kr < 0.07f || (std::fabs(du) < 0.03f && v >= 0.62f && v <= 0.8f);
+             const float sr = std::sqrt(du * du + (v - 0.36f) * (v - 0.36f));
+             const bool shackle = (v <= 0.36f && sr >= 0.17f && sr <= 0.27f) ||
+                                  (v > 0.36f && v < 0.46f && std::fabs(du) >= 0.17f && std::fabs(du) <= 0.27f);
+             return Rgb{1, 1, 1, (body && !keyhole) || shackle ? 1.0f : 0.0f};
+         }},
         {"glow",
          [](float u, float v) {
              float du = u - 0.5f, dv = v - 0.5f;

@@ -3,12 +3,19 @@
 namespace nw {
 
 void Button::Bind(ClassBuilder<Button>& b) {
-    b.Field("interactable", &Button::interactable).Field("onClick", &Button::onClick).Method("Press", &Button::Press);
+    b.Field("interactable", &Button::interactable)
+        .Field("onClick", &Button::onClick)
+        .Field("onRefusedClick", &Button::onRefusedClick)
+        .Method("Press", &Button::Press);
 }
 NW_REGISTER(Button)
 
 bool Button::Press() {
-    if (!interactable || !isActiveAndEnabled()) return false;
+    if (!isActiveAndEnabled()) return false;
+    if (!interactable) {
+        onRefusedClick.Invoke();
+        return false;
+    }
     onClick.Invoke();
     return true;
 }

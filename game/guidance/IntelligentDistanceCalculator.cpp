@@ -61,6 +61,9 @@ void IntelligentDistanceCalculator::Update() {
         Show(arrowImage.Get(), true);
         Show(distanceWithArrow_Text.Get(), true);
         Show(destinatonImage.Get(), false);
+        // The marker's label rides on the marker: hidden with it, or it would hang on the screen
+        // where the marker last was while the target is behind.
+        Show(distanceOnDestination_Text.Get(), false);
         const nw::Vector3 local = from->InverseTransformPoint(targetPosition);
         // Aimed at a point 3 units ahead, so a target just behind turns the arrow fully round.
         const float angle = std::atan2(local.x, local.z - 3) * 57.29578f;
@@ -68,6 +71,7 @@ void IntelligentDistanceCalculator::Update() {
         if (distanceWithArrow_Text) distanceWithArrow_Text->SetText(guidance::RoundedDistanceText(totalDistance) + "m");
     } else {
         Show(destinatonImage.Get(), true);
+        Show(distanceOnDestination_Text.Get(), true);
         Show(arrowImage.Get(), false);
         if (distanceOnDestination_Text)
             distanceOnDestination_Text->SetText(totalDistance < 3.0f ? " "

@@ -18,7 +18,7 @@ void Door::Bind(nw::ClassBuilder<Door>& b) {
 NW_REGISTER(Door)
 
 namespace {
-constexpr float kOpenLeafYaw = -100.0f;
+constexpr float kOpenLeafYaw = -90.0f;  // flat out, clear of the jamb (the hinge sits inside the opening)
 constexpr float kLeafSwing = 4.0f;  // share of the remaining swing covered per second
 }  // namespace
 

@@ -155,6 +155,9 @@ public:
 
     bool interactable = true;
     EventList<> onClick;
+    // Raised instead when a click reaches it while it is active but not interactable, so that a
+    // refused click can answer (a locked level says why).
+    EventList<> onRefusedClick;
 
     // What a click does: raises onClick, only when interactable and active and enabled.
     // Returns whether it fired.

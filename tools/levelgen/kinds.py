@@ -136,7 +136,7 @@ def k_fusebox(plan, obj, ctx):
     use = usable("Use", "Place the fuse", on_use, [0.6, 0.8, 0.4], [0, 0, -0.15], once=True, gated=ctx.gated(obj), id=obj.id + "_use")
     b = Built(obj, "Puzzles", node(name_of(obj, "FuseBox", ctx.counts), [x, 1.4, z], [
         comp("FuseBox", {"fuse": ref(obj.id + "_fuse")}), mesh("box", [0.5, 0.7, 0.16], METAL, center=[0, 0, -0.08])], [
-        node("Fuse", [0, 0, -0.1], [mesh("cylinder", [0.08, 0.22, 0.08], material([0.7, 0.12, 0.08, 1], emission=[0.25, 0.02, 0, 1]),
+        node("Fuse", [0, 0, -0.06], [mesh("cylinder", [0.08, 0.22, 0.08], material([0.7, 0.12, 0.08, 1], emission=[0.25, 0.02, 0, 1]),
                                          center=[0, 0, -0.08])], id=obj.id + "_fuse"),
         node("Lamp", [0.17, 0.25, -0.17], [mesh("sphere", [0.04, 0.04, 0.02], material([1, 0.1, 0.05, 1], emission=[1.5, 0.1, 0.05, 1]),
                                                 shadows=False)]), use], id=obj.id, rotation=[0, yaw, 0]))

@@ -117,8 +117,9 @@ BONE = [0.95, 0.93, 0.9, 1]
 
 def door_leaf(width, mat=WOOD):
     """The visible leaf on its hinge: the door swings it open."""
-    return node("Panel", [0, 0, -width / 2], [mesh("box", [0.08, 2.45, width - 0.05], mat, center=[0, 0, width / 2])],
-                [node("Handle", [0, 0, width - 0.15],
+    # The hinge sits a little inside the opening, so the leaf swung open clears the jamb beside it.
+    return node("Panel", [0, 0, -width / 2 + 0.05], [mesh("box", [0.08, 2.45, width - 0.075], mat, center=[0, 0, (width - 0.075) / 2])],
+                [node("Handle", [0, 0, width - 0.2],
                       [mesh("sphere", [0.16, 0.06, 0.06], material([0.6, 0.58, 0.5, 1], "metal"))])])
 
 
@@ -327,10 +328,13 @@ def puzzle_canvas(note_text, skip_to):
 
 def game_over_canvas():
     return node("GameOverCanvas", None, [rect([0, 0], [1920, 1080]), comp("Canvas", {"sortingOrder": 15})], [
-        node("BloodSplash0", None, [rect([-400, 150], [700, 500]), comp("Image", {"color": [0.55, 0, 0, 0.8]})], id="blood0", active=False),
-        node("BloodSplash1", None, [rect([450, -200], [800, 600]), comp("Image", {"color": [0.45, 0, 0, 0.85]})], id="blood1", active=False),
+        node("BloodSplash0", None, [rect([-400, 150], [640, 640]), comp("Image", {"color": [0.55, 0, 0, 0.85], "sprite": "blood"})],
+             id="blood0", active=False),
+        node("BloodSplash1", None, [rect([450, -200], [760, 760]), comp("Image", {"color": [0.45, 0, 0, 0.9], "sprite": "blood"})],
+             id="blood1", active=False),
+        # The title stands above the failed panel that follows it, so the panel never cuts it.
         node("GameOver", None, [rect([0, 0], [1920, 1080]), comp("Image", {"color": [0, 0, 0, 0.9]})], [
-            node("Title", None, [rect([0, 0], [800, 120]), comp("Text", {"text": "The clown got you", "fontSize": 48,
+            node("Title", None, [rect([0, 430], [1000, 120]), comp("Text", {"text": "The clown got you", "fontSize": 48,
                                                                          "color": [0.8, 0.1, 0.07, 1]})])],
             id="gameOver", active=False)])
 
