@@ -80,6 +80,7 @@ void AdScreen::Build() {
     SceneObject* page = Make("FullScreenAd", root);
     Place(page, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0});
     page->AddComponent<Image>()->color = Color(0.07f, 0.08f, 0.1f, 0.97f);
+    page->AddComponent<PointerPanel>();  // a player in a level must reach the close control
     page_ = page;
     network_ = Label(page, "Network", 72, Color(0.95f, 0.95f, 0.95f, 1), {0, 120}, {1600, 100});
     kind_ = Label(page, "Kind", 40, Color(0.75f, 0.8f, 0.9f, 1), {0, 20}, {1600, 60});

@@ -112,6 +112,7 @@ public:
     void Update() override;
 
 private:
+    void ApplyPointerMode() const;
     bool playerEnabled_ = true;
     Ref<Component> target_;
 };

@@ -164,6 +164,19 @@ public:
     bool Press();
 };
 
+// A panel that needs the pointer: while one is active and enabled, a first-person view that
+// holds the pointer for looking lets it go, shown, so the panel's controls can be clicked
+// (a level's "Get ready", an ad over the game).
+class PointerPanel : public Component {
+    NW_COMPONENT(PointerPanel, Component)
+public:
+    static void Bind(ClassBuilder<PointerPanel>& b);
+    void OnEnable() override;
+    void OnDisable() override;
+    // Whether any is open now, in any loaded scene.
+    static bool AnyOpen();
+};
+
 // The output surface. Headless runs of the game use 1280x720 unless told otherwise.
 namespace Screen {
 int width();

@@ -4,6 +4,7 @@
 #include "nw/Physics.h"
 #include "nw/Rendering.h"
 #include "nw/Transform.h"
+#include "nw/UI.h"
 
 namespace nw::fps {
 
@@ -63,11 +64,18 @@ void InteractionManager::EnablePlayer() {
     playerEnabled_ = true;
 }
 
+// A panel over the view that needs the pointer has it, free and shown, for as long as it is up.
+void InteractionManager::ApplyPointerMode() const {
+    const bool panel = PointerPanel::AnyOpen();
+    Input::Current().SetPointerMode(cursorLocked && !panel, cursorVisible || panel);
+}
+
 void InteractionManager::ShowCursor(bool show) {
     cursorVisible = show;
     cursorLocked = !show;
-    // At once, so the frame that opens a menu already ends with the pointer free.
-    Input::Current().SetPointerMode(cursorLocked, cursorVisible);
+    // At once, so the frame that opens a menu already ends with the pointer free (and a panel
+    // that needs the pointer keeps it even in the frame the player is enabled under it).
+    ApplyPointerMode();
 }
 
 void InteractionManager::DestroyHeldObject() {
@@ -110,7 +118,7 @@ bool InteractionManager::Interact() {
 
 void InteractionManager::Update() {
     InputState& in = Input::Current();
-    in.SetPointerMode(cursorLocked, cursorVisible);
+    ApplyPointerMode();
 
     const GameMenu* menu = Kit().gameMenu();
     const bool menuOpen = menu && menu->isOpen;
