@@ -225,7 +225,7 @@ float NavMeshDetour::CompletePathLengthWithin(Vector3 source, Vector3 target, in
     float startOnMesh[3], endOnMesh[3];
     dtPolyRef startRef = 0, endRef = 0;
     if (!FindPathEnds(*query_, scratch_->filter, endpointExtents_, areaMask, source, target, startRef, startOnMesh,
-                      endRef, endOnMesh) ||
+                      endRef, endOnMesh, scratch_->lastEnd) ||
         GroundLowerBound(startOnMesh, endOnMesh) > maxLength)
         return kInfinity;
     bool partial = false;
