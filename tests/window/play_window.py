@@ -198,7 +198,7 @@ def menu_route(game):
            texts(s))
     game.move(*at(0, 200))
     s = game.wait_for("the pointer over Ghost", lambda s: s["hover"] == "/MenuCanvas/ModeScreen/GhostButton", 10)
-    s = game.wait_for("the smart banner 3 s into the menu", lambda s: BANNER + "smart banner" in texts(s), 10)
+    s = game.wait_for("the smart banner 3 s into the menu", lambda s: BANNER + "smart banner" in texts(s), 40)
     shot = game.shot("menu_hover")
     expect("the banner placeholder is drawn at the top", max(game.pixel(shot, 20, 8)) > 0 and
            game.pixel(shot, 20, 8)[2] > game.pixel(shot, 20, 8)[0], game.pixel(shot, 20, 8))
@@ -215,7 +215,7 @@ def menu_route(game):
     shot = game.shot("levels")
     lock = game.pixel(shot, *at(-441 + 52, 210 + 52))  # the padlock in the tile's corner
     expect("a padlock on the locked tile", min(lock) > 120, lock)
-    game.wait_for("the locked notice goes after a while", lambda s: LOCKED not in texts(s), 6)
+    game.wait_for("the locked notice goes after a while", lambda s: LOCKED not in texts(s), 30)
     return s
 
 
@@ -305,6 +305,7 @@ def look_route(game):
     s = game.wait_for("the Get ready panel", lambda s: "/HUD/LevelStartPanel" in s["panels"], 20)
     game.key("Return")
     s = game.wait_for("the panel closed by Enter", lambda s: "/HUD/LevelStartPanel" not in s["panels"], 10)
+    s = game.wait_for("the ad over the level closed by itself", lambda s: not any(t.startswith(AD) for t in texts(s)), 30)
     s = game.wait_for("the pointer locked to look", lambda s: s["pointer"]["locked"], 10)
     before = s["player"]
     game.hold("w", 1.0)

@@ -324,9 +324,10 @@ def game_over_canvas():
              id="blood0", active=False),
         node("BloodSplash1", None, [rect([450, -200], [760, 760]), comp("Image", {"color": [0.45, 0, 0, 0.9], "sprite": "blood"})],
              id="blood1", active=False),
-        # The title stands above the failed panel that follows it, so the panel never cuts it.
+        # The title stands below the failed panel that follows it (the HUD's top row is above it),
+        # so neither cuts it.
         node("GameOver", None, [rect([0, 0], [1920, 1080]), comp("Image", {"color": [0, 0, 0, 0.9]})], [
-            node("Title", None, [rect([0, 430], [1000, 120]), comp("Text", {"text": "The clown got you", "fontSize": 48,
+            node("Title", None, [rect([0, -390], [1000, 60]), comp("Text", {"text": "The clown got you", "fontSize": 48,
                                                                          "color": [0.8, 0.1, 0.07, 1]})])],
             id="gameOver", active=False)])
 
