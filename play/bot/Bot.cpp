@@ -361,49 +361,9 @@ bool Bot::Threatened(double now) const {
     return its < pace_ * mine + 3;
 }
 
-// Running from it through a door: a turn, the door shut behind, and on. It stops at a shut door
-// to open it, and that lead is what outruns a clown faster than the player.
-bool Bot::CloseDoorBehind(double now) {
-    if (closing_ && now < closingUntil_ && DoorClosed(closing_.Get())) closing_ = nullptr;
-    if (!closing_ || now >= closingUntil_) {
-        closing_ = nullptr;
-        if (now - lastClosed_ < 1.5 || clownWalk_ < 3.5f) return false;
-        for (Door* door : Objects::FindObjectsOfType<Door>()) {
-            if (door->isClosed || door->locked) continue;
-            const Vector3 at = door->transform().position();
-            const float away = Ground(at, me_);
-            if (away > 2.4f || away < 1.0f) continue;
-            Vector3 across = door->transform().right();
-            across.y = 0;
-            const float mine = Vector3::Dot(me_ - at, across), its = Vector3::Dot(clownAt_ - at, across);
-            // Through it, and the clown on the far side.
-            if (mine * its >= 0 || std::fabs(mine) < 0.9f) continue;
-            closing_ = door->sceneObject();
-            closingUntil_ = now + 0.7;
-            lastClosed_ = now;
-            break;
-        }
-        if (!closing_) return false;
-    }
-    state_ = "shut door";
-    const Vector3 aim = closing_->transform().position();
-    const fps::Interactable* it = hands_->target();
-    if (it && it->sceneObject() == closing_.Get() && !hands_->prompt().empty()) {
-        Input::Current().TapKey("e");
-        if (std::getenv("NIGHTWARD_BOT_TRACE")) std::fprintf(stderr, "bot %.2f shuts %s\n", now, closing_->Path().c_str());
-        closingUntil_ = now;
-        closing_ = nullptr;
-        lastUse_ = now;
-        return true;
-    }
-    Face(aim, 45);
-    return true;
-}
-
 void Bot::Evade(double now) {
     state_ = "evade";
     holdSince_ = -1;
-    if (CloseDoorBehind(now)) return;
     const bool arrived = retreat_.empty() || Ground(me_, retreat_.back()) < 0.5f;
     if (arrived || now >= retreatUntil_) {
         std::vector<RetreatOption> options;

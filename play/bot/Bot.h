@@ -62,7 +62,6 @@ private:
     void Perceive(double now);
     bool Threatened(double now) const;
     void Evade(double now);
-    bool CloseDoorBehind(double now);
     bool ShouldHoldBack(double now);
     // Pursuing the objective, in its states: looking for a code, going through a passage, choosing
     // what to aim at, walking there, using it.
@@ -153,9 +152,6 @@ private:
     double lastSightingAt_ = -100;
     std::vector<Vector3> retreat_;
     double retreatUntil_ = 0, holdSince_ = -1;
-    // A door just run through, being shut in the clown's face, and till when that is tried.
-    Ref<SceneObject> closing_;
-    double closingUntil_ = 0, lastClosed_ = -10;
 
     // Getting unstuck.
     Vector3 progressFrom_{};
