@@ -151,7 +151,7 @@ int RecordedPlay(const uint8_t* data, size_t size) {
     if (!InputRecording::Read(in, "fuzz.rec", &recording, &why)) return 2;
     if (recording.end > kMaxReplayFrames) return 0;
 
-    // As `--replay` runs one: the headless screen the window had, the start scene, the fixed clock.
+    // As `--replay` runs one: the headless screen the window had, the fixed clock.
     Screen::SetResolution(1280, 720);
     MemoryPreferenceStore prefs;
     Engine engine(EngineOptions{.contentDir = NIGHTWARD_CONTENT_DIR, .headless = true, .virtualClock = true});
@@ -159,7 +159,7 @@ int RecordedPlay(const uint8_t* data, size_t size) {
     Console console(engine, out, err);
     engine.SetPrefs(&prefs);
     ads::AdNetworks adNetworks(engine);
-    if (int status = console.LoadScene(""); status != kConsoleOk) return status;
+    if (int status = console.LoadScene("Gameplay"); status != kConsoleOk) return status;
     ReplayInput(engine, recording);
     return 0;
 }

@@ -21,8 +21,9 @@ inline constexpr long long kMaxScriptFrames = 6000;
 int SavedGame(const uint8_t* data, size_t size);
 
 // The bytes are a recorded play (`--record`): read as `--replay` reads one and, when it reads,
-// played against the shipped content from its start scene. Recordings longer than
-// kMaxReplayFrames are skipped, as long scripts are.
+// played against the shipped content in the Gameplay scene (as `--replay FILE --scene Gameplay`),
+// where a level takes the input. Recordings longer than kMaxReplayFrames are skipped, as long
+// scripts are.
 int RecordedPlay(const uint8_t* data, size_t size);
 
 inline constexpr long long kMaxReplayFrames = 3000;
