@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -928,6 +929,74 @@ TEST(SqliteStoreFullDisk, AStoreThatCannotGrowAtStartIsReadAndSavedOnceThereIsRo
     SqlitePreferenceStore store(file);
     EXPECT_EQ(store.GetInt("unlocked"), 28);
     EXPECT_EQ(store.GetString("name"), "night");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The changes a run kept beside the file: every byte and value comes back, and a damaged file is
+// one error naming it, never a crash, with the file left for a look.
+
+TEST(PendingWritesFile, KeepsEveryByteAndValue) {
+    ScratchDir dir;
+    const fs::path file = dir / "prefs.sqlite3.pending";
+    PrefBatch batch;
+    batch.deleteAll = true;
+    batch.Add(std::string("name\xff\x80", 6), PrefValue::String(std::string("t\xc3\x28ext", 6)));
+    batch.Add("plain", PrefValue::String("caf\xc3\xa9"));
+    batch.Add("nan", PrefValue::Float(NAN));
+    batch.Add("inf", PrefValue::Float(-INFINITY));
+    batch.Add("max", PrefValue::Float(FLT_MAX));
+    batch.Add("low", PrefValue::Int(INT_MIN));
+    std::string why;
+    ASSERT_TRUE(WritePendingWrites(file, batch, &why)) << why;
+    std::optional<PrefBatch> back = ReadPendingWrites(file, &why);
+    ASSERT_TRUE(back) << why;
+    PrefMap values;
+    ApplyBatch(*back, values);
+    EXPECT_TRUE(back->deleteAll);
+    EXPECT_EQ(values.at(std::string("name\xff\x80", 6)).s, std::string("t\xc3\x28ext", 6));
+    EXPECT_EQ(values.at("plain").s, "caf\xc3\xa9");
+    EXPECT_TRUE(std::isnan(values.at("nan").f));
+    EXPECT_EQ(values.at("inf").f, -INFINITY);
+    EXPECT_EQ(values.at("max").f, FLT_MAX);
+    EXPECT_EQ(values.at("low").i, INT_MIN);
+}
+
+TEST(PendingWritesFile, ADamagedFileIsOneErrorAndStaysAsItIs) {
+    struct Case {
+        const char* text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {R"({"deleteAll": 1, "writes": []})", "deleteAll is not true or false"},
+        {R"({"writes": [["a", "int", 4294967297]]})", "change 1 holds no 32-bit integer"},
+        {R"({"writes": [["a", "int", -2147483649]]})", "change 1 holds no 32-bit integer"},
+        {R"({"writes": [["a", "int", 1], ["b", "float", 1e300]]})", "change 2 holds no 32-bit float"},
+        {R"({"writes": [["a", "float", "abc"]]})", "change 1 holds no 32-bit float"},
+        {R"({"writes": [["a", "string", {"hex": "4"}]]})", "change 1 holds no text"},
+        {R"({"writes": [["a", "string", {"hex": "zz"}]]})", "change 1 holds no text"},
+        {R"({"writes": [[{"hex": 1}, "int", 1]]})", "change 1 is not [name, kind, value]"},
+        {R"({"writes": [["a", "date", 1]]})", "change 1 holds no value of a known kind"},
+        {R"({"writes": {}})", "it is not a list of changes"},
+        {"\xff not json", "it is not a list of changes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ScratchDir dir;
+        const fs::path store = dir / "prefs.sqlite3", pending = store.string() + ".pending";
+        {
+            SqlitePreferenceStore first(store);
+            first.SetInt("kept", 7);
+        }
+        WriteFile(pending, c.text);
+        LogCapture log;
+        {
+            SqlitePreferenceStore again(store);
+            EXPECT_EQ(again.GetInt("kept"), 7);
+            EXPECT_FALSE(again.HasKey("a"));
+        }
+        EXPECT_EQ(log.LinesWith("'" + pending.string() + "' cannot be used (" + c.why + ")"), 1) << log.Stop();
+        EXPECT_EQ(ReadFile(pending), c.text) << "left for a look";
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
