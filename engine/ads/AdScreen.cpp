@@ -91,6 +91,9 @@ void AdScreen::Build() {
     close->AddComponent<Image>()->color = Color(0.85f, 0.85f, 0.85f, 0.95f);
     close->AddComponent<Button>()->onClick.AddListener(root, [this] {
         if (shownBy_) shownBy_->CloseFullScreen(shown_);
+        shownBy_ = nullptr;
+        // Gone at once, not on the next frame: the tap that closed it may be followed by another.
+        if (page_) page_->SetActive(false);
     });
     Text* cross = Label(close, "Label", 72, Color(0.05f, 0.05f, 0.05f, 1), {0, 0}, {110, 110});
     cross->SetText("\u00d7");

@@ -1,6 +1,7 @@
 #include "play/bot/BotPresses.h"
 
 #include "engine/gfx/UiLayout.h"
+#include "nw/Objects.h"
 #include "nw/SceneObject.h"
 #include "nw/UI.h"
 
@@ -8,6 +9,10 @@ namespace nw::bot {
 
 Tap TapButton(const SceneObject* button, std::string* cover) {
     if (!button || !button->activeInHierarchy()) return Tap::NotShown;
+    // An ad over the screen is closed with its own control first, as a player does.
+    static constexpr const char* kAdClose = "/AdScreen/FullScreenAd/Close";
+    if (SceneObject* close = Objects::Find(kAdClose); close && close != button && close->activeInHierarchy())
+        TapButton(close, nullptr);
     const auto layout = gfx::LayOutCanvases(Screen::width(), Screen::height());
     for (const gfx::UiElement& e : layout) {
         if (e.object != button) continue;

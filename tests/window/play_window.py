@@ -264,7 +264,7 @@ def level_route(game):
     game.key("Return")
     s = game.wait_for("the right code sends the player on", lambda s: "Go through the ward door" in texts(s), 5)
     s = game.wait_for("the cutscene's Skip", lambda s: "Skip" in texts(s), 10)
-    game.click(*at(780, -460))
+    game.click(*at(-780, -460))
     s = game.wait_for("play again after Skip", lambda s: "Skip" not in texts(s) and s["pointer"]["locked"], 10)
     expect("the locker's caption has cleared", "The locker swings open" not in texts(s), texts(s))
 

@@ -311,7 +311,8 @@ def note_page(text):
 def puzzle_canvas(note_text, skip_to):
     children = [keypad_panel(), note_page(note_text)]
     if skip_to is not None:
-        children.append(button("SkipButton", [780, -460], [260, 70], [call("sequence", "CutsceneSkipper.Skip", skip_to)], "Skip",
+        # Bottom left: the bottom-right corner is the rectangle banner's, which would take its taps.
+        children.append(button("SkipButton", [-780, -460], [260, 70], [call("sequence", "CutsceneSkipper.Skip", skip_to)], "Skip",
                                extra=[comp("ActiveSwitch")], id="skipButton", active=False))
     children.append(node("Caption", None, [rect([0, -400], [1200, 50]),
                                            comp("Text", {"text": "", "fontSize": 30, "color": [0.9, 0.88, 0.82, 1]})], id="caption"))
