@@ -1,0 +1,143 @@
+"""Things a player meets on the way that no quest step needs: a floor plan on a wall that draws the
+way out and points the HUD arrow at it, a bat that bursts out of the dark at the player's face, and
+a ceiling panel that breaks loose and shatters on the floor."""
+from pieces import asset, box_collider, call, comp, material, mesh, node, rect, ref, usable
+
+DUST = "data/fx/dust.json"
+DIRS = {"n": (0, -1), "s": (0, 1), "e": (1, 0), "w": (-1, 0)}
+YAW = {(0, 1): 0, (1, 0): 90, (0, -1): 180, (-1, 0): 270}
+
+
+def _heading(plan, obj):
+    d = obj.p("dir")
+    if d not in DIRS:
+        plan.err(obj.line, f"{obj.letter} ({obj.kind}): dir=n|s|e|w, the way the player walks in")
+    return DIRS[d]
+
+
+def k_map(plan, obj, ctx):
+    """The floor plan: reading it lays the route to the exit on the floor and starts the arrow."""
+    from kinds import Built, mounted, standing
+    x, z, yaw, d = mounted(plan, obj)
+    rid = obj.id
+    hx, hz = standing(x, z, d, 1.0)
+    use = usable("Use", "Read the map", [call(rid, "WallMap.Read"), call(rid, "AudioSource.Play")], [0.9, 0.8, 0.3], [0, 0, -0.1],
+                 id=rid + "_use")
+    board = node("WallMap", [x, 1.5, z], [
+        comp("WallMap", {"route": ref(rid + "_route"), "here": ref(rid + "_here"), "destination": ref("exit"),
+                         "arrow": ref("guideArrow")}),
+        comp("AudioSource", {"clip": asset("data/audio/footstep.json"), "playOnAwake": False, "spatialBlend": 1}),
+        mesh("box", [0.9, 0.62, 0.02], material([0.8, 0.76, 0.62, 1], "checker", [6, 4]), shadows=False)],
+        [node("YouAreHere", [0.12, -0.08, -0.012], [mesh("sphere", [0.05, 0.05, 0.01], material([0.9, 0.05, 0.05, 1],
+                                                                                             emission=[0.8, 0, 0, 1]), shadows=False)]),
+         use], id=rid, rotation=[0, yaw, 0])
+    here = node("MapStand", [hx, 0.1, hz], id=rid + "_here")
+    # Two lines on one route: a dark band under a bright core, both on the floor.
+    route = node("MapRoute", None, [comp("MapNavigation", {"lineRenderer": ref(rid + "_band"), "PathLineRenderer": ref(rid + "_core"),
+                                                           "MiniMapOffset": 0.03, "PathDrawOffset": 0.05})], [
+        node("Band", None, [comp("LineRenderer", {"startWidth": 0.32, "endWidth": 0.32, "startColor": [0.1, 0.02, 0.02, 0.7],
+                                                  "endColor": [0.1, 0.02, 0.02, 0.7]})], id=rid + "_band"),
+        node("Core", None, [comp("LineRenderer", {"startWidth": 0.09, "endWidth": 0.09, "startColor": [1, 0.75, 0.2, 0.9],
+                                                  "endColor": [1, 0.3, 0.1, 0.9]})], id=rid + "_core")], id=rid + "_route")
+    ctx.wall_map = obj
+    return Built(obj, "Puzzles", node("FloorPlan", None, None, [board, here, route]))
+
+
+def guide_canvas(ctx):
+    """The HUD arrow a floor plan starts: it turns towards the exit and says how far it is."""
+    if not getattr(ctx, "wall_map", None):
+        return []
+    outline = comp("Outline", {"effectColor": [0, 0, 0, 0.6], "effectDistance": [2, -2]})
+    return [node("GuideCanvas", None, [rect([0, 0], [1920, 1080]), comp("Canvas", {"sortingOrder": 12})], [
+        node("ExitArrow", None, [rect([0, 380], [200, 200]), comp("Intelligent2DArrow", {
+            "targetDestination": ref("exit"), "arrow2D_Object": ref("guidePivot"), "arrowImage": ref("guideArrowImage"),
+            "destinatonImage": ref("guideMarker"), "distanceText": ref("guideDistance")})], [
+            node("Pivot", None, [rect([0, 0], [120, 120])], [
+                node("Arrow", None, [rect([0, 30], [28, 90]), comp("Image", {"color": [1, 0.72, 0, 1]}), dict(outline)],
+                     id="guideArrowImage"),
+                node("Head", None, [rect([0, 80], [60, 24]), comp("Image", {"color": [1, 0.72, 0, 1]})])], id="guidePivot"),
+            node("Distance", None, [rect([0, -80], [200, 50]), comp("Text", {"text": "", "fontSize": 34}), dict(outline)],
+                 id="guideDistance"),
+            node("Marker", None, [rect([0, 0], [60, 60]), comp("Image", {"color": [1, 0.2, 0.1, 0.9], "sprite": "circle"})],
+                 id="guideMarker")], id="guideArrow", active=False)])]
+
+
+def k_bat(plan, obj, ctx):
+    """Walking in startles a bat 7 m ahead: it rushes back past the player's face and is gone."""
+    from kinds import Built, footprint
+    x, z, w, dpt = footprint(plan, obj)
+    dx, dz = _heading(plan, obj)
+    bid = obj.id + "_bat"
+    # The bat faces the way the player walks; flying backwards brings it at them.
+    bat = node("Bat", [dx * 7, 0.45, dz * 7], [
+        comp("ActiveSwitch"), comp("fly"), comp("disableafter", {"disableAfter": 0.5}),
+        comp("AudioSource", {"clip": asset("data/audio/spider.json"), "playOnAwake": True, "spatialBlend": 1})], [
+        node("Body", None, [comp("BillBoard"), mesh("quad", [0.5, 0.22, 1], material([0.03, 0.02, 0.02, 0.95], "fabric"), shadows=False)],
+             [node("Eyes", [0, 0.03, -0.01], [mesh("quad", [0.12, 0.03, 1], material([1, 0.2, 0.1, 1], emission=[2, 0.3, 0.1, 1]),
+                                                   shadows=False)])])],
+        id=bid, active=False, rotation=[0, YAW[(dx, dz)], 0])
+    trig = comp("GMTrigger", {"triggerOnce": True, "targetTag": "Player", "onTriggerEnter": [call(bid, "ActiveSwitch.SetActive", True)]})
+    b = Built(obj, "Puzzles", node("BatRoost", [x, 1.25, z], [box_collider([w, 2.5, dpt], trigger=True), trig],
+                                   [bat], id=obj.id))
+    b.fire = trig["fields"]["onTriggerEnter"]
+    return b
+
+
+def k_fall(plan, obj, ctx):
+    """Walking in shakes a ceiling panel loose ahead (a bang where it hangs); it crashes down and
+    shatters into dust on the floor."""
+    from kinds import Built, footprint
+    x, z, w, dpt = footprint(plan, obj)
+    dx, dz = _heading(plan, obj)
+    pid = obj.id + "_panel"
+    ahead = float(obj.p("ahead", "2.5"))
+    # It drops the way `fly` drives it (backwards, turned to face up) and goes to dust as it hits
+    # the floor, a few frames later.
+    panel = node("CeilingPanel", [dx * ahead, 1.45, dz * ahead], [
+        comp("ActiveSwitch"), comp("Rigidbody", {"isKinematic": True, "useGravity": False}), box_collider([0.7, 0.7, 0.06]),
+        comp("fly"), comp("disableafter", {"disableAfter": 0.15}), comp("hitfx", {"explosion": asset(DUST)}),
+        mesh("box", [0.7, 0.7, 0.06], material([0.72, 0.72, 0.68, 1], "tiles", [1, 1]))], id=pid, active=False, rotation=[-90, 0, 0])
+    # The volume's own animation is the shudder of the loose panel's frame; its clip is the bang.
+    volume = node("LoosePanel", [x, 1.25, z], [
+        box_collider([w, 2.5, dpt], trigger=True),
+        comp("Animation", {"clips": [{"name": "Shudder", "length": 0.4}], "clip": "Shudder", "playAutomatically": False}),
+        comp("TriggerAnimSound", {"m_Sound": asset("data/audio/door.json")}),
+        comp("GMTrigger", {"triggerOnce": True, "targetTag": "Player", "onTriggerEnter": [call(pid, "ActiveSwitch.SetActive", True)]})],
+        [panel], id=obj.id)
+    return Built(obj, "Puzzles", volume)
+
+
+def dust_template():
+    return {"template": True, "objects": [{"name": "Dust", "components": [
+        {"class": "ParticleBurst", "fields": {"count": 48, "speed": 1.6, "lifetime": 1.4, "size": 0.07, "gravity": 1.5,
+                                              "color": [0.75, 0.72, 0.66, 0.8]}},
+        {"class": "AudioSource", "fields": {"clip": {"asset": "data/audio/door.json"}, "playOnAwake": True, "spatialBlend": 1,
+                                            "volume": 0.7}}]}]}
+
+
+KINDS = {"map": k_map, "bat": k_bat, "fall": k_fall}
+
+
+# --- the keypad by the keyboard ------------------------------------------------------------------
+# Looking at a keypad's face turns the crosshair into a ring (the player's KeyPadRay); pressing "e"
+# then shows the keyboard's keys for the panel beside it. The face is part of the keypad's use, so
+# it answers only while the keypad is usable, and the use's own box is kept out of the ray's way.
+KEYPAD_FACE = "keypadFace"
+NOT_FOR_THE_RAY = 2  # the layer the player's keypad ray leaves out
+
+
+def keypad_by_keyboard(use):
+    use["layer"] = NOT_FOR_THE_RAY
+    use.setdefault("children", []).append(node("Face", [0, 0, -0.01], [
+        box_collider([0.34, 0.47, 0.06]), comp("CanvasInteract", {"keyPadCanvas": ref("keypadHint")})], id=KEYPAD_FACE, tag="KeyPad"))
+
+
+def keypad_hint():
+    return node("KeyPadHint", None, [rect([0, 0], [1920, 1080]), comp("Canvas", {"sortingOrder": 26}, enabled=False)], [
+        node("Keys", None, [rect([0, -360], [900, 44]), comp("Text", {"text": "Keyboard: 0-9 type the code, Enter tries it, "
+                                                                            "Backspace clears", "fontSize": 26,
+                                                                    "color": [0.3, 1, 0.5, 1]})])], id="keypadHint")
+
+
+def keypad_hint_off():
+    return call(KEYPAD_FACE, "CanvasInteract.CanvasOff")
