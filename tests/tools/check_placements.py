@@ -13,14 +13,14 @@ import subprocess
 import sys
 
 # Classes the game keeps but does not use: its toolkit's own level selection, scene manager and
-# mode manager, which the game's Rirod screens replace.
-UNUSED_BY_DESIGN = {"LevelSelection", "GMSceneManager", "ModeManager"}
+# mode manager, which the game's Rirod screens replace, and the toolkit's scene loader, which only
+# drives that scene manager.
+UNUSED_BY_DESIGN = {"LevelSelection", "GMSceneManager", "ModeManager", "SceneLoader"}
 
 # Classes not placed yet, each a gap still to close: take a class off once the content places it.
 NOT_YET_PLACED = {
-    "ActivateCreater", "Checker", "DespawnAIIfOutOfRange", "DontDestroyOnLOAD",
-    "PortalTeleporter",
-    "RandomPointOnNavMesh", "SceneLoader", "ClownGait", "ClownCatch", "ScrollBarIncrementer", "Spawner", "Spider",
+    "ActivateCreater", "Checker", "DespawnAIIfOutOfRange",
+    "RandomPointOnNavMesh", "ClownGait", "ClownCatch", "ScrollBarIncrementer", "Spawner", "Spider",
     "WanderingAI",
 }
 

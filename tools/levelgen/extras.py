@@ -107,6 +107,40 @@ def k_fall(plan, obj, ctx):
     return Built(obj, "Puzzles", volume)
 
 
+def k_spot(plan, obj, ctx):
+    """A place on the floor another piece names (where a portal door leads), facing dir=."""
+    from kinds import Built, footprint
+    x, z, _, _ = footprint(plan, obj)
+    return Built(obj, "Puzzles", node("Spot", [x, 1.0, z], id=obj.id, rotation=[0, YAW[_heading(plan, obj)], 0]))
+
+
+def k_portal(plan, obj, ctx):
+    """A door in a wall that shows another part of the level; walking in takes the player there,
+    and the door behind is bricked up (kept so in a saved game). The place, to=LETTER, is a spot
+    facing the way the player walks in, with room ahead for the view."""
+    from kinds import Built, footprint, mounted
+    to = obj.p("to")
+    if not to or to not in plan.objects or plan.objects[to].kind != "spot":
+        plan.err(obj.line, f"{obj.letter}: a portal names the spot it leads to, to=LETTER")
+    dest = plan.objects[to].id
+    x, z, yaw, d = mounted(plan, obj, inset=0.05)
+    vx, vz, w, dpt = footprint(plan, obj)
+    pid = obj.id
+    view = node("PortalDoor", [x, 1.15, z], [mesh("quad", [1.3, 2.3, 1], material([1, 1, 1, 1]), shadows=False)], [
+        node("Frame", [0, 0, 0.03], [mesh("box", [1.5, 2.5, 0.04], material([0.12, 0.1, 0.08, 1], "wood"), shadows=False)])],
+        id=pid + "_view", rotation=[0, yaw, 0])
+    bricks = node("BrickedUp", [x, 1.15, z], [mesh("box", [1.5, 2.5, 0.06], material([0.42, 0.36, 0.32, 1], "concrete", [1, 1]))],
+                  id=pid + "_bricks", rotation=[0, yaw, 0], active=False)
+    walk_in = node("PortalWay", [vx, 1.25, vz], [box_collider([w, 2.5, dpt], trigger=True), comp("PortalTeleporter", {
+        "objectToDisable": ref(pid + "_view"), "objectToEnable": ref(pid + "_bricks"), "portalPos": ref(dest), "triggerOnce": True})],
+        id=pid)
+    # The far side's camera looks from the spot as the player would after walking in.
+    cam = node("PortalCam", [vx, 1.6, vz], [comp("Camera", {"fieldOfView": 60}),
+                                             comp("PortalCamera", {"portal": ref(dest), "otherPortal": ref(pid + "_view")})], id=pid + "_cam")
+    texture = node("PortalTexture", None, [comp("PortalTextureSetup", {"cameraB": ref(pid + "_cam"), "portalMatB": ref(pid + "_view")})])
+    return Built(obj, "Puzzles", node("PortalDoorway", None, None, [view, bricks, walk_in, cam, texture]))
+
+
 def dust_template():
     return {"template": True, "objects": [{"name": "Dust", "components": [
         {"class": "ParticleBurst", "fields": {"count": 48, "speed": 1.6, "lifetime": 1.4, "size": 0.07, "gravity": 1.5,
@@ -115,7 +149,7 @@ def dust_template():
                                             "volume": 0.7}}]}]}
 
 
-KINDS = {"map": k_map, "bat": k_bat, "fall": k_fall}
+KINDS = {"map": k_map, "bat": k_bat, "fall": k_fall, "portal": k_portal, "spot": k_spot}
 
 
 # --- the keypad by the keyboard ------------------------------------------------------------------
