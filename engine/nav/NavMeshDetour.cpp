@@ -202,22 +202,39 @@ bool NavMeshDetour::CalculatePathWithin(Vector3 source, Vector3 target, int area
     return PlanBetween(startRef, startOnMesh, endRef, endOnMesh, path);
 }
 
-bool NavMeshDetour::PlanBetween(dtPolyRef startRef, const float* startOnMesh, dtPolyRef endRef, float* endOnMesh,
-                                NavMeshPath& path) const {
+float NavMeshDetour::CompletePathLengthWithin(Vector3 source, Vector3 target, int areaMask, float maxLength) const {
+    float startOnMesh[3], endOnMesh[3];
+    dtPolyRef startRef = 0, endRef = 0;
+    if (!FindPathEnds(*query_, scratch_->filter, endpointExtents_, areaMask, source, target, startRef, startOnMesh,
+                      endRef, endOnMesh) ||
+        GroundLowerBound(startOnMesh, endOnMesh) > maxLength)
+        return kInfinity;
+    bool partial = false;
+    const int cornerCount = PlanCorners(startRef, startOnMesh, endRef, endOnMesh, partial);
+    if (cornerCount == 0 || partial) return kInfinity;
+    // Summed as the corners of a NavMeshPath would be, so both ways give the same length.
+    const float* corners = scratch_->corners.data();
+    float length = 0;
+    for (int i = 1; i < cornerCount; ++i)
+        length += Vector3::Distance(FromDetour(corners + 3 * (i - 1)), FromDetour(corners + 3 * i));
+    return length;
+}
+
+int NavMeshDetour::PlanCorners(dtPolyRef startRef, const float* startOnMesh, dtPolyRef endRef, float* endOnMesh,
+                               bool& partial) const {
     const dtQueryFilter& filter = scratch_->filter;
     dtPolyRef* polys = scratch_->polys.data();
     int polyCount = 0;
     dtStatus status =
         query_->findPath(startRef, endRef, startOnMesh, endOnMesh, &filter, polys, &polyCount, kMaxPathPolys);
-    if (dtStatusFailed(status) || polyCount == 0) return false;
+    if (dtStatusFailed(status) || polyCount == 0) return 0;
 
     // A search that ran out of nodes or buffer stops on another polygon; either way the walk ends
     // at the point of the last polygon nearest to the target.
-    bool partial = dtStatusDetail(status, DT_PARTIAL_RESULT) || polys[polyCount - 1] != endRef;
+    partial = dtStatusDetail(status, DT_PARTIAL_RESULT) || polys[polyCount - 1] != endRef;
     if (partial) {
         float nearest[3];
-        if (dtStatusFailed(query_->closestPointOnPoly(polys[polyCount - 1], endOnMesh, nearest, nullptr)))
-            return false;
+        if (dtStatusFailed(query_->closestPointOnPoly(polys[polyCount - 1], endOnMesh, nearest, nullptr))) return 0;
         std::copy(nearest, nearest + 3, endOnMesh);
     }
 
@@ -225,9 +242,17 @@ bool NavMeshDetour::PlanBetween(dtPolyRef startRef, const float* startOnMesh, dt
     int cornerCount = 0;
     status = query_->findStraightPath(startOnMesh, endOnMesh, polys, polyCount, corners, nullptr, nullptr,
                                       &cornerCount, kMaxCorners);
-    if (dtStatusFailed(status) || cornerCount == 0) return false;
+    if (dtStatusFailed(status)) return 0;
     if (dtStatusDetail(status, DT_BUFFER_TOO_SMALL)) partial = true;
+    return cornerCount;
+}
 
+bool NavMeshDetour::PlanBetween(dtPolyRef startRef, const float* startOnMesh, dtPolyRef endRef, float* endOnMesh,
+                                NavMeshPath& path) const {
+    bool partial = false;
+    const int cornerCount = PlanCorners(startRef, startOnMesh, endRef, endOnMesh, partial);
+    if (cornerCount == 0) return false;
+    const float* corners = scratch_->corners.data();
     path.corners.resize(static_cast<size_t>(cornerCount));
     for (int i = 0; i < cornerCount; ++i) path.corners[static_cast<size_t>(i)] = FromDetour(corners + 3 * i);
     path.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
