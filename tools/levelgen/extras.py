@@ -27,7 +27,7 @@ def k_map(plan, obj, ctx):
         comp("WallMap", {"route": ref(rid + "_route"), "here": ref(rid + "_here"), "destination": ref("exit"),
                          "arrow": ref("guideArrow")}),
         comp("AudioSource", {"clip": asset("data/audio/footstep.json"), "playOnAwake": False, "spatialBlend": 1}),
-        mesh("box", [0.9, 0.62, 0.02], material([0.8, 0.76, 0.62, 1], "checker", [6, 4]), shadows=False)],
+        mesh("box", [0.9, 0.62, 0.02], material([0.5, 0.48, 0.4, 1], "tiles", [5, 3]), shadows=False)],
         [node("YouAreHere", [0.12, -0.08, -0.012], [mesh("sphere", [0.05, 0.05, 0.01], material([0.9, 0.05, 0.05, 1],
                                                                                              emission=[0.8, 0, 0, 1]), shadows=False)]),
          use], id=rid, rotation=[0, yaw, 0])
@@ -48,19 +48,20 @@ def guide_canvas(ctx):
     if not getattr(ctx, "wall_map", None):
         return []
     outline = comp("Outline", {"effectColor": [0, 0, 0, 0.6], "effectDistance": [2, -2]})
+    # On the right, below the pause and hint buttons, clear of the objective's own read-out.
     return [node("GuideCanvas", None, [rect([0, 0], [1920, 1080]), comp("Canvas", {"sortingOrder": 12})], [
-        node("ExitArrow", None, [rect([0, 380], [200, 200]), comp("Intelligent2DArrow", {
-            "targetDestination": ref("exit"), "arrow2D_Object": ref("guidePivot"), "arrowImage": ref("guideArrowImage"),
+        node("ExitArrow", None, [rect([800, 200], [200, 240]), comp("Intelligent2DArrow", {
+            "targetDestination": ref("exit"), "arrow2D_Object": ref("guidePivot"), "arrowImage": ref("guidePivot"),
             "destinatonImage": ref("guideMarker"), "distanceText": ref("guideDistance")})], [
-            node("Pivot", None, [rect([0, 0], [120, 120])], [
-                node("Arrow", None, [rect([0, 30], [28, 90]), comp("Image", {"color": [1, 0.72, 0, 1]}), dict(outline)],
-                     id="guideArrowImage"),
-                node("Head", None, [rect([0, 80], [60, 24]), comp("Image", {"color": [1, 0.72, 0, 1]})])], id="guidePivot"),
+            node("Title", None, [rect([0, 110], [200, 36]), comp("Text", {"text": "Way out", "fontSize": 26,
+                                                                          "color": [0.9, 0.88, 0.82, 1]}), dict(outline)]),
+            # One element: a UI element turns about its own pivot, so the picture carries the point.
+            node("Pivot", None, [rect([0, 10], [90, 90]), comp("Image", {"color": [1, 0.72, 0, 1], "sprite": "textures/arrow.png"}),
+                                 dict(outline)], id="guidePivot"),
             node("Distance", None, [rect([0, -80], [200, 50]), comp("Text", {"text": "", "fontSize": 34}), dict(outline)],
                  id="guideDistance"),
-            node("Marker", None, [rect([0, 0], [60, 60]), comp("Image", {"color": [1, 0.2, 0.1, 0.9], "sprite": "circle"})],
+            node("Marker", None, [rect([0, 10], [60, 60]), comp("Image", {"color": [1, 0.2, 0.1, 0.9], "sprite": "circle"})],
                  id="guideMarker")], id="guideArrow", active=False)])]
-
 
 def k_bat(plan, obj, ctx):
     """Walking in startles a bat 7 m ahead: it rushes back past the player's face and is gone."""
@@ -70,7 +71,7 @@ def k_bat(plan, obj, ctx):
     bid = obj.id + "_bat"
     # The bat faces the way the player walks; flying backwards brings it at them.
     bat = node("Bat", [dx * 7, 0.45, dz * 7], [
-        comp("ActiveSwitch"), comp("fly"), comp("disableafter", {"disableAfter": 0.5}),
+        comp("ActiveSwitch"), comp("fly"), comp("disableafter", {"disableAfter": 1}),
         comp("AudioSource", {"clip": asset("data/audio/spider.json"), "playOnAwake": True, "spatialBlend": 1})], [
         node("Body", None, [comp("BillBoard"), mesh("quad", [0.5, 0.22, 1], material([0.03, 0.02, 0.02, 0.95], "fabric"), shadows=False)],
              [node("Eyes", [0, 0.03, -0.01], [mesh("quad", [0.12, 0.03, 1], material([1, 0.2, 0.1, 1], emission=[2, 0.3, 0.1, 1]),
@@ -91,11 +92,14 @@ def k_fall(plan, obj, ctx):
     dx, dz = _heading(plan, obj)
     pid = obj.id + "_panel"
     ahead = float(obj.p("ahead", "2.5"))
-    # It drops the way `fly` drives it (backwards, turned to face up) and goes to dust as it hits
-    # the floor, a few frames later.
+    # It drops the way `fly` drives it (backwards, turned to face up), bursts into dust where it
+    # meets the floor and falls on out of sight below it until it is switched off; `fly` goes by
+    # frames and the switch by seconds, so the time is long enough for a slow frame rate too.
     panel = node("CeilingPanel", [dx * ahead, 1.45, dz * ahead], [
-        comp("ActiveSwitch"), comp("Rigidbody", {"isKinematic": True, "useGravity": False}), box_collider([0.7, 0.7, 0.06]),
-        comp("fly"), comp("disableafter", {"disableAfter": 0.15}), comp("hitfx", {"explosion": asset(DUST)}),
+        comp("ActiveSwitch"), comp("Rigidbody", {"isKinematic": True, "useGravity": False}),
+        # The box reaches below the panel: a frame's drop is 0.4 m, and the burst must start above the floor.
+        box_collider([0.7, 0.7, 0.9], center=[0, 0, -0.42]),
+        comp("fly"), comp("disableafter", {"disableAfter": 3}), comp("hitfx", {"explosion": asset(DUST)}),
         mesh("box", [0.7, 0.7, 0.06], material([0.72, 0.72, 0.68, 1], "tiles", [1, 1]))], id=pid, active=False, rotation=[-90, 0, 0])
     # The volume's own animation is the shudder of the loose panel's frame; its clip is the bang.
     volume = node("LoosePanel", [x, 1.25, z], [
@@ -142,12 +146,14 @@ def k_portal(plan, obj, ctx):
 
 
 def dust_template():
-    return {"template": True, "objects": [{"name": "Dust", "components": [
-        {"class": "ParticleBurst", "fields": {"count": 48, "speed": 1.6, "lifetime": 1.4, "size": 0.07, "gravity": 1.5,
-                                              "color": [0.75, 0.72, 0.66, 0.8]}},
+    """Made where the panel's box first meets the floor, half a metre or so above it; switched
+    off in the template, so that it bursts where it is put."""
+    return {"template": True, "objects": [{"name": "Dust", "active": False, "components": [
         {"class": "AudioSource", "fields": {"clip": {"asset": "data/audio/door.json"}, "playOnAwake": True, "spatialBlend": 1,
-                                            "volume": 0.7}}]}]}
-
+                                            "volume": 0.7}}], "children": [
+        {"name": "Puff", "position": [0, -0.6, 0], "components": [
+            {"class": "ParticleBurst", "fields": {"count": 90, "speed": 2.2, "lifetime": 1.6, "size": 0.12, "gravity": 2.5,
+                                                  "color": [0.85, 0.82, 0.74, 0.9]}}]}]}]}
 
 KINDS = {"map": k_map, "bat": k_bat, "fall": k_fall, "portal": k_portal, "spot": k_spot}
 
