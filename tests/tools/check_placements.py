@@ -19,9 +19,7 @@ UNUSED_BY_DESIGN = {"LevelSelection", "GMSceneManager", "ModeManager", "SceneLoa
 
 # Classes not placed yet, each a gap still to close: take a class off once the content places it.
 NOT_YET_PLACED = {
-    "ActivateCreater", "Checker", "DespawnAIIfOutOfRange",
-    "RandomPointOnNavMesh", "ClownGait", "ClownCatch", "ScrollBarIncrementer", "Spawner", "Spider",
-    "WanderingAI",
+    "ScrollBarIncrementer",
 }
 
 REGISTER = re.compile(r"NW_(?:REGISTER|STATE_BEHAVIOUR)\(\s*([A-Za-z_][\w:]*)")
