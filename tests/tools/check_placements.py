@@ -18,9 +18,7 @@ import sys
 UNUSED_BY_DESIGN = {"LevelSelection", "GMSceneManager", "ModeManager", "SceneLoader"}
 
 # Classes not placed yet, each a gap still to close: take a class off once the content places it.
-NOT_YET_PLACED = {
-    "ScrollBarIncrementer",
-}
+NOT_YET_PLACED = set()
 
 REGISTER = re.compile(r"NW_(?:REGISTER|STATE_BEHAVIOUR)\(\s*([A-Za-z_][\w:]*)")
 HEADER = re.compile(r"^(\w+) \(([a-z ]+)(?:, base (\w+))?\)$")
