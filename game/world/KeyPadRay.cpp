@@ -23,8 +23,9 @@ nw::fps::InteractionManager* KeyPadRay::Interaction() const {
 
 void KeyPadRay::Update() {
     nw::RaycastHit hit;
+    // Trigger volumes count: a keypad's face is one, so that it stops nothing else's view.
     if (!nw::Physics::Raycast(transform().position(), transform().forward(), hit, static_cast<float>(rayLength),
-                              layerMaskInteract)) {
+                              layerMaskInteract, nw::QueryTriggerInteraction::Collide)) {
         if (crosshairN) crosshairN->SetActive(true);
         if (crosshairH) crosshairH->SetActive(false);
         return;

@@ -161,15 +161,15 @@ KINDS = {"map": k_map, "bat": k_bat, "fall": k_fall, "portal": k_portal, "spot":
 # --- the keypad by the keyboard ------------------------------------------------------------------
 # Looking at a keypad's face turns the crosshair into a ring (the player's KeyPadRay); pressing "e"
 # then shows the keyboard's keys for the panel beside it. The face is part of the keypad's use, so
-# it answers only while the keypad is usable, and the use's own box is kept out of the ray's way.
+# it answers only while the keypad is usable. It is a trigger volume just in front of the use's
+# own box, where the ray meets it first, and it stops no one's view or way.
 KEYPAD_FACE = "keypadFace"
-NOT_FOR_THE_RAY = 2  # the layer the player's keypad ray leaves out
 
 
 def keypad_by_keyboard(use):
-    use["layer"] = NOT_FOR_THE_RAY
-    use.setdefault("children", []).append(node("Face", [0, 0, -0.01], [
-        box_collider([0.34, 0.47, 0.06]), comp("CanvasInteract", {"keyPadCanvas": ref("keypadHint")})], id=KEYPAD_FACE, tag="KeyPad"))
+    use.setdefault("children", []).append(node("Face", [0, 0, -0.27], [
+        box_collider([0.34, 0.47, 0.04], trigger=True), comp("CanvasInteract", {"keyPadCanvas": ref("keypadHint")})],
+        id=KEYPAD_FACE, tag="KeyPad"))
 
 
 def keypad_hint():
