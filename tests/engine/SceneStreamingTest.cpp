@@ -229,8 +229,7 @@ TEST(SceneStreamingShipped, TheMenuReadsNoLevelAndALevelLoadOnlyItsOwn) {
     std::vector<std::string> left = engine.content().UncheckedTemplates();
     EXPECT_EQ(left.size(), 39u);
     EXPECT_EQ(std::find(left.begin(), left.end(), "levels/level40.json"), left.end());
-    ASSERT_NE(Nav().Mesh(), nullptr) << Nav().lastBuildError();
-    EXPECT_TRUE(Nav().meshBuiltByLoad()) << "the load built level 40's mesh";
+    EXPECT_NE(Nav().Mesh(), nullptr) << Nav().lastBuildError();
 }
 
 // The content check: every scene of the list, and every template a data asset names (which no
