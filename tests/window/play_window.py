@@ -230,8 +230,7 @@ def level_route(game):
     expect("the ad's close control is drawn", min(corner) > 150 and max(game.pixel(shot, *close)) < 100,
            (corner, game.pixel(shot, *close)))
     game.click(*close)
-    s = game.status()
-    expect("the close control closes the ad", not any(t.startswith(AD) for t in texts(s)), (s["pointer"], texts(s)))
+    game.wait_for("the close control closes the ad", lambda s: not any(t.startswith(AD) for t in texts(s)), 5)
     s = game.wait_for("level 1 after its tile", lambda s: s["scene"] == "Gameplay" and "player" in s, 60)
     s = game.wait_for("the Get ready panel", lambda s: "/HUD/LevelStartPanel" in s["panels"], 20)
     game.click(*at(0, -250))  # Go
