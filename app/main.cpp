@@ -16,6 +16,7 @@
 #include "engine/os/sdl/Window.h"
 #include "nw/Log.h"
 #include "nw/UI.h"
+#include "persistence/GMKeys.h"
 
 #include <CLI/CLI.hpp>
 
@@ -328,7 +329,7 @@ int Run(int argc, char** argv) {
     for (const std::string& setting : o.ads)
         if (int bad = console.RunLine("ads " + setting); bad != nw::kConsoleOk) return bad;
 
-    if (o.difficulty) prefs->SetInt("difficultyLevel", *o.difficulty);
+    if (o.difficulty) prefs->SetInt(RAZUDIZ::DataManagement::GMKeys::DIFFICULTY_LEVEL_KEY, *o.difficulty);
     if (!o.autoplay.empty()) {
         // A single level opens straight in the gameplay scene; the whole game starts where a player does.
         int status = autoplayLevel > 0 ? nw::kConsoleOk : console.LoadScene(o.scene);

@@ -1,141 +1,115 @@
-#include "engine/ads/AdsConsole.h"
-
+// The console commands for the simulated ad networks, added to the console's command table here
+// (NETWORK is mobile, service or mediation):
+//   ads NETWORK                       print the network's settings
+//   ads NETWORK fill F                fill rate, 0 to 1
+//   ads NETWORK delay N               frames from a load to its answer
+//   ads NETWORK close N               frames a shown full-screen ad stays up
+//   ads NETWORK fail TEXT...          message of a failed load
+//   ads NETWORK reward on|off         whether rewarded ads earn their reward before closing
+//   ads NETWORK log                   print what the network was asked and did
+//   expect-ad NETWORK OP KIND COUNT   OP: asked (load requests), shown, or any ledger op
+//                                     (create, load, loaded, failed, show, not-ready, hide,
+//                                     destroy, close, reward, init); KIND: banner, interstitial,
+//                                     rewarded, placement, a unit or placement id, or *
+// A malformed line is bad input (status 2), a failed expect-ad a failed expectation (status 1).
 #include "engine/ads/AdNetworks.h"
+#include "engine/console/Console.h"
+#include "engine/console/ConsoleArgs.h"
+#include "engine/console/ConsoleCommands.h"
 
 #include <fmt/format.h>
 
-#include <charconv>
+#include <ostream>
 
 namespace nw::ads {
 
 namespace {
+namespace args = console_args;
 
-bool ParseInt(const std::string& text, int min, int max, int* out) {
-    int v = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || v < min || v > max) return false;
-    *out = v;
-    return true;
-}
-
-bool ParseFill(const std::string& text, float* out) {
-    try {
-        size_t used = 0;
-        float v = std::stof(text, &used);
-        if (used != text.size() || !(v >= 0.0f && v <= 1.0f)) return false;
-        *out = v;
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
+constexpr long long kMaxFrames = 1000000;
 
 std::string Settings(const SimulatedNetwork& net, const SimSettings& s) {
     return fmt::format("{}: fill {} delay {} close {} reward {} fail \"{}\"", net.name(), s.fillRate, s.loadDelayFrames,
                        s.showFrames, s.grantReward ? "on" : "off", s.failureMessage);
 }
 
-SimulatedNetwork* FindNetwork(const std::string& name, std::string* error) {
+SimulatedNetwork& NetworkNamed(const std::string& name) {
     AdNetworks* nets = AdNetworks::Current();
-    if (!nets) {
-        *error = "no ad networks are installed";
-        return nullptr;
-    }
+    if (!nets) ConsoleBad("no ad networks are installed");
     SimulatedNetwork* net = nets->Find(name);
-    if (!net) *error = fmt::format("unknown ad network \"{}\" (expected mobile, service or mediation)", name);
-    return net;
+    if (!net) ConsoleBad(fmt::format("unknown ad network \"{}\" (expected mobile, service or mediation)", name));
+    return *net;
 }
+
+void PrintLog(Console& c, SimulatedNetwork& net) {
+    for (const auto& e : net.ledger().entries())
+        c.out() << fmt::format("{} {} {} {}{}\n", e.frame, e.op, e.kind, e.unit, e.detail.empty() ? "" : " " + e.detail);
+}
+
+// One setting: `ads NETWORK WHAT VALUE`.
+void Set(SimulatedNetwork& net, const std::string& what, ConsoleWords& w) {
+    SimSettings& s = net.settings();
+    std::string value = w.Next(fmt::format("a value after \"{}\"", what));
+    w.End();
+    if (what == "fill") {
+        double f = args::Real(value, "the fill rate");
+        if (f < 0 || f > 1) ConsoleBad(fmt::format("the fill rate must be from 0 to 1, found \"{}\"", value));
+        s.fillRate = static_cast<float>(f);
+    } else if (what == "delay") {
+        s.loadDelayFrames = static_cast<int>(args::Whole(value, "the load delay in frames", 0, kMaxFrames));
+    } else if (what == "close") {
+        s.showFrames = static_cast<int>(args::Whole(value, "the frames an ad stays up", 0, kMaxFrames));
+    } else if (what == "reward") {
+        if (value != "on" && value != "off") ConsoleBad(fmt::format("reward: expected on or off, found \"{}\"", value));
+        s.grantReward = value == "on";
+    }
+}
+
+int Ads(Console& c, ConsoleWords& w) {
+    std::string name = w.Next("a NETWORK (mobile, service or mediation)");
+    SimulatedNetwork& net = NetworkNamed(name);
+    if (w.Done()) {
+        c.out() << Settings(net, net.settings()) << '\n';
+        return kConsoleOk;
+    }
+    std::string what = w.Next("a setting");
+    if (what == "log") {
+        w.End();
+        PrintLog(c, net);
+    } else if (what == "fail") {
+        net.settings().failureMessage = w.Rest("the message of a failed load");
+    } else if (what == "fill" || what == "delay" || what == "close" || what == "reward") {
+        Set(net, what, w);
+    } else {
+        ConsoleBad(fmt::format("ads {}: unknown setting \"{}\" (fill, delay, close, fail, reward, log)", name, what));
+    }
+    return kConsoleOk;
+}
+
+int ExpectAd(Console& c, ConsoleWords& w) {
+    std::string name = w.Next("a NETWORK (mobile, service or mediation)");
+    SimulatedNetwork& net = NetworkNamed(name);
+    std::string op = w.Next("an OP (asked, shown, or a ledger op)");
+    std::string kind = w.Next("a KIND (banner, interstitial, rewarded, a unit id or *)");
+    long long expected = args::Whole(w.Next("a COUNT"), "the COUNT", 0, kMaxFrames);
+    w.End();
+    const int found = net.ledger().Count(op == "asked" ? "load" : op, kind);
+    if (found == expected) return kConsoleOk;
+    return c.FailMessage(fmt::format("expect-ad {} {} {}: expected {}, found {}", name, op, kind, expected, found));
+}
+
+const bool added =
+    AddConsoleCommand({.name = "ads",
+                       .usage = "ads NETWORK ...",
+                       .section = "Simulated ad networks",
+                       .summary = "shows or changes a simulated ad network's settings, or prints its log (see below)",
+                       .run = Ads}) &&
+    AddConsoleCommand({.name = "expect-ad",
+                       .usage = "expect-ad NETWORK OP KIND COUNT",
+                       .section = "Simulated ad networks",
+                       .summary = "COUNT entries of the network's log match OP and KIND (see below)",
+                       .run = ExpectAd});
 
 }  // namespace
-
-bool IsAdsCommand(const std::vector<std::string>& words) {
-    return !words.empty() && (words[0] == "ads" || words[0] == "expect-ad");
-}
-
-bool HandleAdsCommand(const std::vector<std::string>& words, std::string* error, std::string* output,
-                      bool* expectFailed) {
-    std::string scratch;
-    if (!output) output = &scratch;
-    if (expectFailed) *expectFailed = false;
-    if (!IsAdsCommand(words)) {
-        *error = "not an ads command";
-        return false;
-    }
-    if (words[0] == "expect-ad") {
-        if (words.size() != 5) {
-            *error = "usage: expect-ad NETWORK asked|shown|OP KIND COUNT";
-            return false;
-        }
-        SimulatedNetwork* net = FindNetwork(words[1], error);
-        if (!net) return false;
-        int expected = 0;
-        if (!ParseInt(words[4], 0, 1000000, &expected)) {
-            *error = fmt::format("expect-ad: COUNT must be a whole number, found \"{}\"", words[4]);
-            return false;
-        }
-        const std::string op = words[2] == "asked" ? "load" : words[2];
-        const int found = net->ledger().Count(op, words[3]);
-        if (found != expected) {
-            *error = fmt::format("expect-ad {} {} {}: expected {}, found {}", words[1], words[2], words[3], expected, found);
-            if (expectFailed) *expectFailed = true;
-            return false;
-        }
-        return true;
-    }
-
-    if (words.size() < 2) {
-        *error = "usage: ads NETWORK [fill F | delay N | close N | fail TEXT | reward on|off | log]";
-        return false;
-    }
-    SimulatedNetwork* net = FindNetwork(words[1], error);
-    if (!net) return false;
-    SimSettings& s = net->settings();
-    if (words.size() == 2) {
-        *output = Settings(*net, s);
-        return true;
-    }
-    const std::string& what = words[2];
-    if (what == "log" && words.size() == 3) {
-        std::string text;
-        for (const auto& e : net->ledger().entries())
-            text += fmt::format("{} {} {} {}{}\n", e.frame, e.op, e.kind, e.unit, e.detail.empty() ? "" : " " + e.detail);
-        *output = text;
-        return true;
-    }
-    if (what == "fail" && words.size() >= 4) {
-        std::string text = words[3];
-        for (size_t i = 4; i < words.size(); ++i) text += " " + words[i];
-        s.failureMessage = text;
-        return true;
-    }
-    if (words.size() != 4) {
-        *error = fmt::format("ads {}: expected one value after \"{}\"", words[1], what);
-        return false;
-    }
-    const std::string& value = words[3];
-    if (what == "fill") {
-        if (!ParseFill(value, &s.fillRate)) {
-            *error = fmt::format("ads {} fill: expected a number from 0 to 1, found \"{}\"", words[1], value);
-            return false;
-        }
-    } else if (what == "delay" || what == "close") {
-        int& target = what == "delay" ? s.loadDelayFrames : s.showFrames;
-        if (!ParseInt(value, 0, 1000000, &target)) {
-            *error = fmt::format("ads {} {}: expected a whole number of frames from 0 to 1000000, found \"{}\"",
-                                 words[1], what, value);
-            return false;
-        }
-    } else if (what == "reward") {
-        if (value != "on" && value != "off") {
-            *error = fmt::format("ads {} reward: expected on or off, found \"{}\"", words[1], value);
-            return false;
-        }
-        s.grantReward = value == "on";
-    } else {
-        *error = fmt::format("ads {}: unknown setting \"{}\" (fill, delay, close, fail, reward, log)", words[1], what);
-        return false;
-    }
-    return true;
-}
 
 }  // namespace nw::ads

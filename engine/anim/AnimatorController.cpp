@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <set>
+#include <string_view>
+#include <unordered_set>
 
 namespace nw {
 
@@ -81,14 +83,18 @@ namespace {
 const std::set<std::string> kParamTypes = {"Bool", "Float", "Int", "Trigger"};
 const std::set<std::string> kModes = {"If", "IfNot", "Greater", "Less", "Equals", "NotEqual", "Trigger"};
 
-std::string CheckTransitions(const AnimatorController& c, const std::vector<AnimatorTransition>& list,
+// Names are looked up in sets made once: a controller's check stays linear in its size, not in
+// its states times its transitions.
+using Names = std::unordered_set<std::string_view>;
+
+std::string CheckTransitions(const Names& states, const Names& parameters, const std::vector<AnimatorTransition>& list,
                              const std::string& where) {
     for (size_t i = 0; i < list.size(); ++i) {
         const AnimatorTransition& t = list[i];
         const std::string at = where + " transition " + std::to_string(i);
-        if (!c.FindState(t.to)) return at + ": no state \"" + t.to + "\" to go to";
+        if (!states.count(t.to)) return at + ": no state \"" + t.to + "\" to go to";
         for (const AnimatorCondition& cond : t.conditions) {
-            if (!c.FindParameter(cond.parameter)) return at + ": no parameter \"" + cond.parameter + "\"";
+            if (!parameters.count(cond.parameter)) return at + ": no parameter \"" + cond.parameter + "\"";
             if (!kModes.count(cond.mode))
                 return at + ": condition mode \"" + cond.mode +
                        "\" is none of If, IfNot, Greater, Less, Equals, NotEqual, Trigger";
@@ -99,18 +105,18 @@ std::string CheckTransitions(const AnimatorController& c, const std::vector<Anim
 }  // namespace
 
 std::string AnimatorController::Validate() const {
-    std::set<std::string> seen;
+    Names parameterNames;
     for (const AnimatorParameter& p : parameters) {
         if (p.name.empty()) return "a parameter has no name";
         if (!kParamTypes.count(p.type))
             return "parameter \"" + p.name + "\" has type \"" + p.type + "\"; expected Bool, Float, Int or Trigger";
-        if (!seen.insert(p.name).second) return "parameter \"" + p.name + "\" is declared twice";
+        if (!parameterNames.insert(p.name).second) return "parameter \"" + p.name + "\" is declared twice";
     }
-    seen.clear();
+    Names stateNames;
     for (const AnimatorState& s : states) {
         const std::string at = "state \"" + s.name + "\"";
         if (s.name.empty()) return "a state has no name";
-        if (!seen.insert(s.name).second) return at + " is declared twice";
+        if (!stateNames.insert(s.name).second) return at + " is declared twice";
         if (!(s.length > 0) || !std::isfinite(s.length)) return at + ": length must be above 0 seconds";
         for (const AnimationEventData& e : s.events) {
             if (e.functionName.empty()) return at + ": an event has no functionName";
@@ -123,10 +129,14 @@ std::string AnimatorController::Validate() const {
             if (!cls || !cls->IsA(ClassOf<StateMachineBehaviour>()) || !cls->create)
                 return at + ": \"" + b + "\" is not a state behaviour class";
         }
-        if (auto e = CheckTransitions(*this, s.transitions, at); !e.empty()) return e;
     }
-    if (!defaultState.empty() && !FindState(defaultState)) return "no default state \"" + defaultState + "\"";
-    return CheckTransitions(*this, anyStateTransitions, "any-state");
+    // Transitions once every state is known (a transition may name a later state).
+    for (const AnimatorState& s : states)
+        if (auto e = CheckTransitions(stateNames, parameterNames, s.transitions, "state \"" + s.name + "\"");
+            !e.empty())
+            return e;
+    if (!defaultState.empty() && !stateNames.count(defaultState)) return "no default state \"" + defaultState + "\"";
+    return CheckTransitions(stateNames, parameterNames, anyStateTransitions, "any-state");
 }
 
 void AnimatorController::OnLoaded() {

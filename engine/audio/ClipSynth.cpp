@@ -89,6 +89,7 @@ void Beep(std::vector<float>& s, int rate) {
 // Two low buzzes: no.
 void Denied(std::vector<float>& s, int rate) {
     const size_t half = s.size() / 2;
+    if (half == 0) return;  // too short for two buzzes
     for (size_t i = 0; i < s.size(); ++i) {
         const float t = static_cast<float>(i % half) / rate;
         const float gap = static_cast<float>(half) / rate * 0.8f;
@@ -172,7 +173,9 @@ bool IsSynthRecipe(std::string_view recipe) {
 std::vector<float> Synthesize(std::string_view recipe, float seconds, int sampleRate) {
     for (const Recipe& r : kRecipes) {
         if (recipe != r.name) continue;
-        const size_t n = static_cast<size_t>(std::max(0.0f, seconds) * static_cast<float>(sampleRate));
+        // Checked before the product: past the bounds it would not fit a size, or would ask for gigabytes.
+        if (!(seconds > 0 && seconds <= kMaxClipSeconds) || sampleRate <= 0 || sampleRate > kMaxClipRate) return {};
+        const size_t n = static_cast<size_t>(static_cast<double>(seconds) * sampleRate);
         std::vector<float> s(n, 0.0f);
         if (n == 0) return s;
         r.make(s, sampleRate);

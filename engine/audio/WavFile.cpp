@@ -1,13 +1,21 @@
 #include "engine/audio/WavFile.h"
 
+#include "engine/audio/ClipSynth.h"
+
+#include <fmt/format.h>
+
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 namespace nw::audio {
 
 namespace {
+
+// Five minutes of 8-channel float samples at 96 kHz; a bigger file is not read into memory.
+constexpr uintmax_t kMaxWavBytes = 256u << 20;
 
 uint32_t U32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
 uint16_t U16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
@@ -50,6 +58,8 @@ bool ParseWav(const std::vector<unsigned char>& b, const std::string& name, Pcm&
     if (!pcm && !flt) return Fail(error, name, "only 8/16-bit PCM and 32-bit float samples are read");
     const size_t frameBytes = static_cast<size_t>(bits / 8) * channels;
     const size_t frames = dataSize / frameBytes;
+    if (frames / rate > static_cast<size_t>(kMaxClipSeconds))
+        return Fail(error, name, fmt::format("the sound lasts longer than {} seconds", kMaxClipSeconds));
     out.sampleRate = static_cast<int>(rate);
     out.samples.assign(frames, 0.0f);
     for (size_t f = 0; f < frames; ++f) {
@@ -72,10 +82,14 @@ bool ParseWav(const std::vector<unsigned char>& b, const std::string& name, Pcm&
 }
 
 bool ReadWav(const std::filesystem::path& file, Pcm& out, std::string* error) {
+    std::error_code ec;
+    const uintmax_t bytes = std::filesystem::file_size(file, ec);
+    if (!ec && bytes > kMaxWavBytes)
+        return Fail(error, file.string(), fmt::format("the file is larger than {} MiB", kMaxWavBytes >> 20));
     std::ifstream in(file, std::ios::binary);
     if (!in) return Fail(error, file.string(), "cannot be read");
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return ParseWav(bytes, file.string(), out, error);
+    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return ParseWav(data, file.string(), out, error);
 }
 
 }  // namespace nw::audio

@@ -66,6 +66,13 @@ long long Count(std::string_view text, std::string_view what) {
     return n;
 }
 
+long long Whole(std::string_view text, std::string_view what, long long min, long long max) {
+    long long n = 0;
+    if (!ParseNumber(text, n) || n < min || n > max)
+        ConsoleBad(fmt::format("{} must be a whole number from {} to {}, found \"{}\"", what, min, max, text));
+    return n;
+}
+
 double Real(std::string_view text, std::string_view what) {
     double v = 0;
     if (!ParseNumber(text, v) || !std::isfinite(v)) ConsoleBad(fmt::format("{} must be a number, found \"{}\"", what, text));

@@ -78,7 +78,7 @@ public:
     void Frames(long long count);
     ConsoleValueContext& values() { return values_; }
 
-    struct Builtins;  // the console's own commands (Console.cpp)
+    struct Builtins;  // the console's own commands (ConsoleBuiltins.h)
 
 private:
     // What a PATH Class.member pair names: an object's own member, a component's, an asset's.
@@ -104,8 +104,6 @@ private:
     void CmdScene(ConsoleWords& w);
     void CmdList(ConsoleWords& w);
     void CmdClasses(ConsoleWords& w);
-    void CmdPrefs(ConsoleWords& w);
-    int CmdExpectPref(ConsoleWords& w);
 
     // The recorded log lines or analytics events, and where the last match was.
     struct Record {

@@ -13,6 +13,8 @@ namespace nw::console_args {
 
 // A whole number of 0 or more.
 long long Count(std::string_view text, std::string_view what);
+// A whole number from `min` to `max`.
+long long Whole(std::string_view text, std::string_view what, long long min, long long max);
 // A finite number.
 double Real(std::string_view text, std::string_view what);
 // A finite number within a float's range.

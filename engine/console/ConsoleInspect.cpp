@@ -1,6 +1,7 @@
 // Looking around: what is loaded (ls) and what every class offers (classes).
 #include "engine/console/Console.h"
 #include "engine/console/ConsoleArgs.h"
+#include "engine/console/ConsoleBuiltins.h"
 #include "engine/console/ConsoleValues.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
@@ -135,6 +136,25 @@ void Console::CmdClasses(ConsoleWords& w) {
     std::vector<const ClassInfo*> all(ClassRegistry::Get().All().begin(), ClassRegistry::Get().All().end());
     std::sort(all.begin(), all.end(), [](const ClassInfo* a, const ClassInfo* b) { return a->name < b->name; });
     for (const ClassInfo* c : all) out_ << Describe(*c);
+}
+
+bool Console::Builtins::AddInspecting() {
+    using W = ConsoleWords;
+    Add("Inspecting", "ls", "ls [PATH]",
+        "without PATH: the loaded scenes and their root objects. With an object's PATH: its scene and state, its "
+        "components and its children (each child by the path that names it, with an index where siblings share a "
+        "name). `ls asset:` lists the loaded assets, `ls asset:FILE` an asset's class and fields; `ls static:` lists the "
+        "static classes, `ls static:CLASS` one with its fields' values and its operations",
+        [](Console& c, W& w) -> int { c.CmdList(w); return kConsoleOk; });
+    Add("Inspecting", "classes", "classes [CLASS]",
+        "every class (or one) with its kind, its base, its fields (type, read-only) and its operations (argument "
+        "type), bases first",
+        [](Console& c, W& w) -> int { c.CmdClasses(w); return kConsoleOk; });
+    return true;
+}
+
+namespace {
+const bool inspectingAdded = Console::Builtins::AddInspecting();
 }
 
 }  // namespace nw

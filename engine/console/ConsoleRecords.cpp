@@ -1,9 +1,12 @@
-// The log and analytics expectations: what the console recorded since start-up, searched from the
-// last match on.
-#include "engine/console/Console.h"
+// The log and analytics commands: expectations on what the console recorded since start-up,
+// searched from the last match on, and echo.
+#include "engine/console/ConsoleArgs.h"
+#include "engine/console/ConsoleBuiltins.h"
 #include "engine/console/ConsoleValues.h"
 
 #include <fmt/format.h>
+
+#include <ostream>
 
 namespace nw {
 
@@ -62,6 +65,60 @@ int Console::ExpectCount(Record& r, Match match, long long count, std::string_vi
     std::string foundText = fmt::format("{} {}", found, what);
     if (found > 8) seen += fmt::format("\n      ... and {} more", found - 8);
     return Fail(expected, found == 0 ? fmt::format("none among {} {}", lines.size() - from, what) : foundText + ":" + seen);
+}
+
+bool Console::Builtins::AddRecords() {
+    using W = ConsoleWords;
+    namespace args = console_args;
+    Add("Log and analytics", "expect-log", "expect-log TEXT",
+        "a log line containing TEXT (warnings and errors start with `warning: ` and `error: `), from the last line "
+        "matched on (that line included)",
+        [](Console& c, W& w) -> int { return c.ExpectSeen(c.log_, Match::Contains, w.Rest("the text of a log line"), "log lines"); });
+    Add("Log and analytics", "expect-log-line", "expect-log-line TEXT",
+        "as `expect-log`, but the whole line is TEXT",
+        [](Console& c, W& w) -> int { return c.ExpectSeen(c.log_, Match::Whole, w.Rest("the text of a log line"), "log lines"); });
+    Add("Log and analytics", "expect-no-log", "expect-no-log TEXT",
+        "no log line containing TEXT after the last line matched on (in the whole log when none matched yet)",
+        [](Console& c, W& w) -> int { return c.ExpectCount(c.log_, Match::Contains, 0, w.Rest("the text of a log line"), "log lines"); });
+    Add("Log and analytics", "expect-log-count", "expect-log-count N TEXT",
+        "exactly N log lines containing TEXT after the last line matched on (in the whole log when none matched "
+        "yet); the place of the last match stays",
+        [](Console& c, W& w) -> int {
+            long long n = args::Count(w.Next("a count N"), "the count");
+            return c.ExpectCount(c.log_, Match::Contains, n, w.Rest("the text of a log line"), "log lines");
+        });
+    Add("Log and analytics", "expect-analytics", "expect-analytics NAME",
+        "an analytics event named exactly NAME, from the last event matched on (that one included)",
+        [](Console& c, W& w) -> int {
+            std::string name = w.Next("an event name");
+            w.End();
+            return c.ExpectSeen(c.analytics_, Match::Whole, name, "analytics events");
+        });
+    Add("Log and analytics", "expect-no-analytics", "expect-no-analytics NAME",
+        "no analytics event NAME after the last event matched on (none at all when none matched yet)",
+        [](Console& c, W& w) -> int {
+            std::string name = w.Next("an event name");
+            w.End();
+            return c.ExpectCount(c.analytics_, Match::Whole, 0, name, "analytics events");
+        });
+    Add("Log and analytics", "expect-analytics-count", "expect-analytics-count N NAME",
+        "exactly N analytics events NAME after the last event matched on (all of them when none matched yet)",
+        [](Console& c, W& w) -> int {
+            long long n = args::Count(w.Next("a count N"), "the count");
+            std::string name = w.Next("an event name");
+            w.End();
+            return c.ExpectCount(c.analytics_, Match::Whole, n, name, "analytics events");
+        });
+    Add("Log and analytics", "echo", "echo TEXT", "prints TEXT",
+        [](Console& c, W& w) -> int {
+            c.out_ << w.RestOrEmpty() << '\n';
+            return kConsoleOk;
+        });
+    return true;
+}
+
+namespace {
+const bool recordsAdded = Console::Builtins::AddRecords();
 }
 
 }  // namespace nw

@@ -13,8 +13,6 @@
 
 namespace nw::gfx {
 
-bool IsGfxCommand(const std::string& word) { return word == "screenshot" || word == "expect-drawn-at"; }
-
 namespace {
 bool ParsePixel(const std::string& text, int limit, int* out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *out);

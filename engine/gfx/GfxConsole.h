@@ -9,7 +9,6 @@
 
 namespace nw::gfx {
 
-bool IsGfxCommand(const std::string& word);
 // Runs one; false with `error` set when it is malformed or cannot run, or (with expectFailed
 // set) when an expectation does not hold. Printed text goes to `output`.
 bool HandleGfxCommand(const std::vector<std::string>& words, std::string* error, std::string* output,

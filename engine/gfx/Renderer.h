@@ -3,9 +3,11 @@
 // engine's own framebuffer (at the quality level's resolution scale), the picture scaled to the
 // output with a vignette, then the canvases in one batched 2D pass. The window presents the
 // output; screenshots and tests read it back.
+#include "engine/gfx/RenderStages.h"
 #include "engine/gfx/Textures.h"
 #include "engine/gfx/UiLayout.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +22,17 @@ struct FrameStats {
     int cameras = 0, meshes = 0, lights = 0, uiQuads = 0, uiBatches = 0;
     bool shadowMap = false;
     int renderWidth = 0, renderHeight = 0;
+    StageTimes stageMs{};  // each pass's time, filled only while stages are timed
+};
+
+// What a frame drew for the screen's cameras, as plain triangles: for a benchmark's anchor, a
+// program that draws the same with the simplest shader.
+struct DrawnContent {
+    int renderWidth = 0, renderHeight = 0, outputWidth = 0, outputHeight = 0;
+    std::array<float, 16> viewProj{}, shadowViewProj{};  // column by column
+    std::vector<float> scene;          // per vertex: world x, y, z, normal x, y, z; in drawing order
+    std::vector<float> shadowCasters;  // per vertex: world x, y, z; empty without a shadow map
+    std::vector<float> ui;             // per vertex: pixel x, y from the top left, u, v, r, g, b, a
 };
 
 // The render resolution's fraction of the output at a quality level (0 to 5).
@@ -34,6 +47,10 @@ public:
     // Draws a frame of the current scene state into the output (width x height pixels).
     void RenderFrame(int width, int height);
     const FrameStats& stats() const { return stats_; }
+    // Times each pass of the frames that follow (waiting for the GL after each: benchmarks only).
+    void TimeStages(bool on);
+    // Records what the next frame draws into `content` (kept until that frame ends).
+    void CaptureNextFrame(DrawnContent* content);
     const std::vector<UiElement>& uiLayout() const { return layout_; }
 
     // The output of the last frame, rows top-down.
@@ -47,9 +64,10 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
+    struct Impl;  // the GL state and the passes (RendererImpl.h)
+
 private:
     Renderer();
-    struct Impl;
     std::unique_ptr<Impl> impl_;
     FrameStats stats_;
     std::vector<UiElement> layout_;

@@ -297,6 +297,8 @@ Json SchemaOfType(const TypeDesc& t) {
 
 bool SetFieldFromJson(const FieldInfo& f, void* self, const Json& j, ValueContext& ctx) {
     if (f.readOnly) return ctx.Fail("a field that can be set", Json(f.name), "read-only");
+    if (f.bounded && j.is_number() && !(j.get<double>() >= f.least && j.get<double>() <= f.most))
+        return ctx.Fail(fmt::format("a number from {} to {}", f.least, f.most), j, "out of range");
     const bool scratch = f.isStatic ? ctx.CheckOnly() : self == nullptr;
     if (f.address && !scratch) return DecodeValue(*f.type, j, f.address(self), ctx);
     Value v(*f.type);

@@ -7,6 +7,7 @@
 #include "nw/Physics.h"
 #include "nw/PreferenceStore.h"
 #include "nw/Random.h"
+#include "persistence/GMKeys.h"
 #include "world/LightManager.h"
 
 #include <limits>
@@ -57,7 +58,7 @@ void KillerClown::Awake() {
 }
 
 void KillerClown::Start() {
-    int level = nw::Prefs().GetInt("difficultyLevel", 0);
+    int level = nw::Prefs().GetInt(RAZUDIZ::DataManagement::GMKeys::DIFFICULTY_LEVEL_KEY, 0);
     SetAILevel(level);
     SetNonBabyModeObjStatus(level);
     if (auto* lights = nw::Objects::FindObjectOfType<LightManager>()) lights->SetLightLevel(level);

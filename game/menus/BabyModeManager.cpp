@@ -1,6 +1,7 @@
 #include "menus/BabyModeManager.h"
 
 #include "nw/PreferenceStore.h"
+#include "persistence/GMKeys.h"
 
 void BabyModeManager::Bind(nw::ClassBuilder<BabyModeManager>& b) {
     b.Field("nonBabyModeObjects", &BabyModeManager::nonBabyModeObjects)
@@ -8,7 +9,7 @@ void BabyModeManager::Bind(nw::ClassBuilder<BabyModeManager>& b) {
 }
 NW_REGISTER(BabyModeManager)
 
-void BabyModeManager::OnEnable() { SetNonBabyModeObjStatus(nw::Prefs().GetInt("difficultyLevel", 0)); }
+void BabyModeManager::OnEnable() { SetNonBabyModeObjStatus(nw::Prefs().GetInt(RAZUDIZ::DataManagement::GMKeys::DIFFICULTY_LEVEL_KEY, 0)); }
 
 void BabyModeManager::SetNonBabyModeObjStatus(int level) {
     if (level > 1) return;

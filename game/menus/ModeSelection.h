@@ -1,8 +1,9 @@
 #pragma once
 // The menu's mode-selection screen. The chosen difficulty level (0 Baby ... 4 NightMare) is one
-// integer stored untagged under "difficultyLevel"; the gameplay scene reads it at its next load.
+// integer stored untagged under GMKeys::DIFFICULTY_LEVEL_KEY; the gameplay scene reads it at its next load.
 // Only 0, 2 and 4 are modes with a name and a level group; 1 and 3 are valid settings without.
 #include "nw/Component.h"
+#include "persistence/GMKeys.h"
 #include "nw/SceneObject.h"
 
 #include <string>
@@ -13,7 +14,7 @@ class ModeSelection : public nw::Component {
 public:
     static void Bind(nw::ClassBuilder<ModeSelection>& b);
 
-    static inline const std::string difficultyKey = "difficultyLevel";
+    static inline const std::string difficultyKey{RAZUDIZ::DataManagement::GMKeys::DIFFICULTY_LEVEL_KEY};
 
     // Indexed by the difficulty value; each button's child 1 is its selection marker.
     std::vector<nw::Ref<nw::SceneObject>> difficultyButtons;

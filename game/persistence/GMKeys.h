@@ -3,6 +3,7 @@
 #include "nw/Class.h"
 
 #include <string>
+#include <string_view>
 
 namespace RAZUDIZ::DataManagement {
 
@@ -17,6 +18,10 @@ public:
     static const std::string CONTROLS_TYPE_KEY;   // integer
     static const std::string ENABLE_SOUND_KEY;    // bool
     static const std::string ENABLE_MUSIC_KEY;    // bool
+
+    // The mode screen's difficulty (0 Baby .. 4 NightMare), stored untagged: everything that reads
+    // or writes the chosen difficulty names it from here.
+    static constexpr std::string_view DIFFICULTY_LEVEL_KEY = "difficultyLevel";  // integer
 };
 
 }  // namespace RAZUDIZ::DataManagement

@@ -51,6 +51,10 @@ struct FieldInfo {
     const TypeDesc* type = nullptr;
     bool readOnly = false;
     bool isStatic = false;  // self is ignored
+    // A number field may be bounded: values outside [least, most] are refused where scene data or
+    // the console sets it (ClassBuilder::Within).
+    bool bounded = false;
+    double least = 0, most = 0;
     const ClassInfo* owner = nullptr;
     // A plain field: where its value lives; self is the owner class's pointer (see ClassInfo::cast).
     std::function<void*(void* self)> address;
@@ -260,6 +264,15 @@ public:
     template <typename A, typename R>
     ClassBuilder& Method(std::string name, R (T::*fn)(A), std::type_identity<A>) {
         return Method<A>(std::move(name), fn);
+    }
+
+    // Bounds the number field added last (see FieldInfo::bounded).
+    ClassBuilder& Within(double least, double most) {
+        FieldInfo& f = info_.fields.back();
+        f.bounded = true;
+        f.least = least;
+        f.most = most;
+        return *this;
     }
 
 private:

@@ -3,9 +3,17 @@
 #include "play/bot/Bot.h"
 #include "play/bot/BotPresses.h"
 #include "play/bot/BotScene.h"
-#include "play/reads/ComponentReads.h"
+#include "play/reads/GameReads.h"
+#include "enemies/KillerClown.h"
+#include "levels/Level.h"
+#include "levels/LevelManager.h"
+#include "levels/LevelsData.h"
+#include "menus/ModeSelection.h"
+#include "menus/RirodLevelSelection.h"
+#include "persistence/GMKeys.h"
 #include "engine/console/Console.h"
 #include "engine/core/Engine.h"
+#include "engine/scene/ContentLibrary.h"
 #include "nw/FirstPersonKit.h"
 #include "nw/Log.h"
 #include "nw/Objects.h"
@@ -16,9 +24,7 @@
 #include <chrono>
 #include <cmath>
 #include <fmt/format.h>
-#include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <ostream>
 
 namespace nw::bot {
@@ -26,30 +32,21 @@ namespace nw::bot {
 namespace {
 
 std::string g_reportFile;
+constexpr const char* kCatalogue = "data/levels.json";
+constexpr const char* kGameplayScene = "Gameplay";
+namespace LevelManagement = RAZUDIZ::LevelManagement;
+namespace DataManagement = RAZUDIZ::DataManagement;
 
-double Cents(double v) { return std::round(v * 100) / 100; }
-
-const char* ModeName(int difficulty) {
-    switch (difficulty) {
-        case 0: return "Baby";
-        case 2: return "Ghost";
-        case 4: return "NightMare";
-        default: return "difficulty";
-    }
-}
-
-// The level template's root is named after its index: "Level13" is the player's level 14.
-int LevelNumber(const Component* level) {
-    if (!level) return 0;
-    const std::string& name = level->sceneObject()->name();
-    int index = -1;
-    if (std::sscanf(name.c_str(), "Level%d", &index) != 1) return 0;
-    return index + 1;
+// The open level's number: the level manager's catalogue holds the index the level was opened at.
+int LevelNumber() {
+    const auto* manager = play::FirstLive<LevelManagement::LevelManager>(true);
+    const LevelManagement::LevelsData* catalogue = manager ? manager->levelsData.Get() : nullptr;
+    return catalogue ? catalogue->CurrentLevelIndex() + 1 : 0;
 }
 
 int StoredDifficulty() {
     const PreferenceStore* prefs = Engine::Current().prefs();
-    return prefs ? prefs->GetInt("difficultyLevel", 0) : 0;
+    return prefs ? prefs->GetInt(DataManagement::GMKeys::DIFFICULTY_LEVEL_KEY, 0) : 0;
 }
 
 bool InScene(const char* name) { return Engine::Current().ActiveScene().name() == name; }
@@ -61,29 +58,6 @@ constexpr int kGroupMode[3] = {0, 2, 4};
 }  // namespace
 
 void SetAutoplayReport(std::string file) { g_reportFile = std::move(file); }
-
-std::string HumanLine(const LevelReport& r) {
-    return fmt::format("level {} at {} ({}): {} in {:.1f} s ({} frames), steps {}/{}, caught {}", r.level,
-                       ModeName(r.difficulty), r.difficulty, r.finished ? "finished" : "FAILED", r.seconds, r.frames,
-                       r.steps, r.stepsTotal, r.caught);
-}
-
-std::string JsonLine(const LevelReport& r) {
-    nlohmann::ordered_json j;
-    j["level"] = r.level;
-    j["difficulty"] = r.difficulty;
-    j["seed"] = r.seed;
-    j["finished"] = r.finished;
-    j["seconds"] = Cents(r.seconds);
-    j["frames"] = r.frames;
-    j["steps"] = r.steps;
-    j["stepsTotal"] = r.stepsTotal;
-    j["caught"] = r.caught;
-    nlohmann::ordered_json path = nlohmann::ordered_json::array();
-    for (Vector2 p : r.path) path.push_back({Cents(p.x), Cents(p.y)});
-    j["path"] = std::move(path);
-    return j.dump();
-}
 
 Autoplay::Autoplay(Console& console, std::ostream& out, AutoplayLimits limits)
     : console_(console), out_(out), limits_(limits) {}
@@ -99,9 +73,7 @@ bool Autoplay::Step() {
 void Autoplay::Report(const LevelReport& r) {
     out_ << HumanLine(r) << std::endl;
     if (g_reportFile.empty()) return;
-    std::ofstream file(g_reportFile, std::ios::app);
-    file << JsonLine(r) << '\n';
-    if (!file) Log::Error("autoplay: cannot append to the report {}", g_reportFile);
+    if (!record::AppendToReport(g_reportFile, r)) Log::Error("autoplay: cannot append to the report {}", g_reportFile);
 }
 
 LevelReport Autoplay::PlayOpenLevel() {
@@ -111,14 +83,15 @@ LevelReport Autoplay::PlayOpenLevel() {
     Ref<Component> attempt;
     bool counted = false;
     double nextSample = 0;
+    bool chasing = false;
     while (true) {
-        Component* level = FirstOfClass("Level");
+        Level* level = play::FirstLive<Level>();
         if (level && level != attempt.Get()) {
             // A fresh start of the level (the first, or a retry after a catch).
             attempt = level;
             bot = std::make_unique<Bot>(StoredDifficulty());
             counted = false;
-            r.level = LevelNumber(level);
+            r.level = LevelNumber();
             r.difficulty = StoredDifficulty();
             r.path.clear();
             nextSample = r.seconds;
@@ -131,15 +104,21 @@ LevelReport Autoplay::PlayOpenLevel() {
             if (r.stepsTotal > 0) r.steps = std::min(r.steps, r.stepsTotal);
             if (bot->finished()) {
                 r.finished = true;
+                r.firstTry = r.caught == 0;
                 break;
             }
             if (bot->caught() && !counted) {
                 counted = true;
                 if (++r.caught >= limits_.catches) break;
             }
-        } else if (!InScene("Gameplay")) {
+        } else if (!InScene(kGameplayScene)) {
             break;  // no level is open
         }
+        // Counted by the run, not the bot: the clown's own state says when a chase starts.
+        const KillerClown* clown = level ? play::FirstLive<KillerClown>() : nullptr;
+        const bool chaseNow = clown && clown->hasDetectedPlayer();
+        if (chaseNow && !chasing) ++r.chases;
+        chasing = chaseNow;
         if (r.seconds >= limits_.seconds || !Step()) break;
         ++r.frames;
         r.seconds += Time::deltaTime();
@@ -156,36 +135,43 @@ LevelReport Autoplay::PlayOpenLevel() {
 }
 
 int Autoplay::PlayLevel(int n) {
-    const int status = console_.RunLine(fmt::format("call asset:data/levels.json LevelsData.SetCurrentLevelIndex {}", n - 1));
-    if (status != kConsoleOk) return status;
-    if (int loaded = console_.RunLine("scene Gameplay"); loaded != kConsoleOk) return loaded;
+    // As the level-selection screen does: the catalogue's current level, then the gameplay scene.
+    LoadError error;
+    auto* catalogue = dynamic_cast<LevelManagement::LevelsData*>(console_.engine().content().GetAsset(kCatalogue, &error));
+    if (!catalogue) {
+        Log::Error("autoplay: cannot read the level catalogue {}: {}", kCatalogue, error.ToString());
+        return kConsoleBadInput;
+    }
+    catalogue->SetCurrentLevelIndex(n - 1);
+    if (int loaded = console_.LoadScene(kGameplayScene); loaded != kConsoleOk) return loaded;
     return PlayOpenLevel().finished ? kConsoleOk : kConsoleExpectFailed;
 }
 
 void Autoplay::MenuStep(int next) {
     const double now = Time::unscaledTime();
     if (now < nextTap_ || ActiveAt("/RirodSceneManager/LoadingCanvas/LoadingScreen")) return;
-    Component* modes = FirstOfClass("ModeSelection", true);
-    Component* selection = FirstOfClass("RirodLevelSelection", true);
+    ModeSelection* modes = play::FirstLive<ModeSelection>(true);
+    RirodLevelSelection* selection = play::FirstLive<RirodLevelSelection>(true);
     if (!modes || !selection) return;
     const int group = GroupOf(next);
     if (modes->sceneObject()->activeInHierarchy()) {
         // The mode screen: the group of the next level opens with its own mode.
         const int mode = kGroupMode[group];
-        const auto buttons = ReadObjectRefList(modes, "difficultyButtons");
-        if (Read<int>(modes, "selectedDifficulty").value_or(-1) != mode && mode < static_cast<int>(buttons.size()))
-            TapButton(buttons[mode]);
+        const auto& buttons = modes->difficultyButtons;
+        if (modes->selectedDifficulty != mode && mode < static_cast<int>(buttons.size()))
+            TapButton(buttons[mode].Get());
         else
             TapButton(Child(modes->sceneObject(), "ConfirmButton"));
     } else {
-        const auto levels = ReadObjectRefList(selection, "levelsUI");
-        SceneObject* button = next < static_cast<int>(levels.size()) ? levels[next] : nullptr;
+        const auto& levels = selection->levelsUI;
+        const RirodLevelUI* ui = next < static_cast<int>(levels.size()) ? levels[next].Get() : nullptr;
+        SceneObject* button = ui ? ui->sceneObject() : nullptr;
         if (button && button->activeInHierarchy()) {
             TapButton(button);
         } else {
             // Another group is open: back to the modes.
-            for (SceneObject* panel : ReadObjectRefList(modes, "modesLevels"))
-                if (panel && panel->activeInHierarchy()) TapButton(Child(panel, "BackButton"));
+            for (const Ref<SceneObject>& panel : modes->modesLevels)
+                if (panel && panel->activeInHierarchy()) TapButton(Child(panel.Get(), "BackButton"));
         }
     }
     nextTap_ = now + 0.3;
@@ -200,7 +186,7 @@ int Autoplay::PlayAll() {
     const long long menuFrameLimit = 100000;  // menus that never lead anywhere end the run
     long long menuFrames = 0;
     while (next < kLevels && !failed) {
-        if (InScene("Gameplay") && FirstOfClass("Level")) {
+        if (InScene(kGameplayScene) && play::FirstLive<Level>()) {
             const long long before = frames_;
             LevelReport r = PlayOpenLevel();
             gameSeconds += r.seconds;

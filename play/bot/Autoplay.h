@@ -1,18 +1,16 @@
 #pragma once
 // Autoplay: the bot plays one level, or the whole game through its menus, and reports each
-// level in one line (and, when asked, one JSON object a line in a report file).
+// level in one line (and, when asked, its record in the run report).
 //
 //   nightward --headless --autoplay all|N [--difficulty D] [--autoplay-report FILE]
 //   console: autoplay            plays the level that is open
 //
 // NIGHTWARD_BOT_TRACE=1 in the environment has the bot say on standard error what it sees and
 // does (twice a second, and at every use, code and flight).
-#include "nw/Vector.h"
+#include "play/record/RunReport.h"
 
-#include <cstdint>
 #include <iosfwd>
 #include <string>
-#include <vector>
 
 namespace nw {
 class Console;
@@ -20,22 +18,8 @@ class Console;
 
 namespace nw::bot {
 
-struct LevelReport {
-    int level = 0;        // the player's level number, 1..40
-    int difficulty = 0;
-    uint64_t seed = 0;
-    bool finished = false;
-    double seconds = 0;   // game time, every attempt
-    long long frames = 0;
-    int steps = 0, stepsTotal = 0;
-    int caught = 0;
-    std::vector<Vector2> path;  // the player's ground position every 0.25 s of the last attempt
-};
-
-// "level 5 at Ghost (2): finished in 43.2 s (2592 frames), steps 4/4, caught 0"
-std::string HumanLine(const LevelReport& r);
-// One JSON object, no line break.
-std::string JsonLine(const LevelReport& r);
+// The run report's record (play/record/RunReport.h), one per level played.
+using record::LevelReport;
 
 struct AutoplayLimits {
     double seconds = 300;  // game time before a level counts as failed

@@ -2,7 +2,11 @@
 
 #include "play/bot/BotPresses.h"
 #include "play/bot/BotScene.h"
-#include "play/reads/ComponentReads.h"
+#include "play/reads/GameReads.h"
+#include "levels/Level.h"
+#include "world/Door.h"
+#include "world/KeyPad.h"
+#include "world/OpenDoor.h"
 #include "nw/FirstPersonKit.h"
 #include "nw/Input.h"
 #include "nw/Log.h"
@@ -77,8 +81,9 @@ float DangerFor(int difficulty) {
 
 // Whether the object is a door that stands closed, as the player sees it.
 bool DoorClosed(const SceneObject* o) {
-    if (const Component* door = ComponentOn(o, "Door")) return Read<bool>(door, "isClosed").value_or(false);
-    if (const Component* door = ComponentOn(o, "OpenDoor")) return !Read<bool>(door, "open").value_or(true);
+    if (!o) return false;
+    if (const Door* door = o->GetComponent<Door>()) return door->isClosed;
+    if (const OpenDoor* door = o->GetComponent<OpenDoor>()) return !door->open;
     return false;
 }
 
@@ -182,7 +187,7 @@ bool Bot::HandlePanels(double now) {
     } else if (SceneObject* start = ActiveAt("/HUD/LevelStartPanel")) {
         up = start;
         button = Child(start, "GoButton");
-    } else if (Component* level = FirstOfClass("Level")) {
+    } else if (Level* level = play::FirstLive<Level>()) {
         SceneObject* canvas = Child(level->sceneObject(), "PuzzleCanvas");
         if (SceneObject* keypad = ActiveChild(canvas, "KeyPadPanel")) {
             if (panel_.Get() != keypad) {
@@ -447,75 +452,89 @@ bool Bot::Stuck(double now) {
 void Bot::Pursue(double now) {
     SceneObject* target = objective_.target.Get();
     if (!target) return;
-    Vector3 goal = target->transform().position();
+    Goal g;
+    g.target = target;
+    g.goal = target->transform().position();
+    g.searching = codeTried_ >= codes_.size() && lookAround_ >= 0 && target->GetComponent<KeyPad>();
+    if (g.searching && LookForCode(now, g)) return;
+    if (beyond_) GoThrough(g);
+    ChooseAim(g);
+    if (!Approach(g, now)) return;
+    UseAt(g, now);
+}
 
+bool Bot::LookForCode(double now, Goal& g) {
     // At a keypad without its code: look round the room, then go and read the writing on the walls.
-    const bool searching = codeTried_ >= codes_.size() && lookAround_ >= 0 && ComponentOn(target, "KeyPad");
-    if (searching) {
-        if (now - lookAround_ < 2.0) {
-            Turn(3, -0.3f * player_->pitch);
-            return;
-        }
-        float nearest = kInfinity;
-        for (TextMesh* text : Objects::FindObjectsOfType<TextMesh>()) {
-            if (CodeFromText(text->text).empty()) continue;
-            const Vector3 at = text->transform().position();
-            if ((at - me_).Magnitude() < nearest) {
-                nearest = (at - me_).Magnitude();
-                goal = at;
-            }
+    if (now - lookAround_ < 2.0) {
+        Turn(3, -0.3f * player_->pitch);
+        return true;
+    }
+    float nearest = kInfinity;
+    for (TextMesh* text : Objects::FindObjectsOfType<TextMesh>()) {
+        if (CodeFromText(text->text).empty()) continue;
+        const Vector3 at = text->transform().position();
+        if ((at - me_).Magnitude() < nearest) {
+            nearest = (at - me_).Magnitude();
+            g.goal = at;
         }
     }
+    return false;
+}
 
-    // Going through: the way past the objective, for one that is passed rather than reached.
-    if (beyond_) {
-        if (Ground(me_, *beyond_) < 0.6f) {
-            beyond_.reset();
-            useSince_ = -1;
-        } else {
-            goal = *beyond_;
-        }
+void Bot::GoThrough(Goal& g) {
+    // The way past the objective, for one that is passed rather than reached.
+    if (Ground(me_, *beyond_) < 0.6f) {
+        beyond_.reset();
+        useSince_ = -1;
+    } else {
+        g.goal = *beyond_;
     }
+}
+
+void Bot::ChooseAim(Goal& g) {
     // What to use there, and where to aim: at the usable part, not the objective's own origin.
-    std::optional<Usable> usableThing;
-    if (!beyond_ && !searching) usableThing = UsableFor(target, goal);
-    const Vector3 aimAt = usableThing ? usableThing->aim : goal;
-    const SceneObject* aimObject = usableThing ? usableThing->object : target;
-
+    if (!beyond_ && !g.searching) g.usable = UsableFor(g.target, g.goal);
+    g.aimAt = g.usable ? g.usable->aim : g.goal;
+    g.aimObject = g.usable ? g.usable->object : g.target;
     // Where to stand: a place on the mesh near the objective with nothing between the eye and it
     // (the nearest point of the mesh may lie behind the wall it hangs on).
-    Vector3 standAt = goal;
-    if (!beyond_ && (target != lookedFor_.Get() || aimObject != aimedFor_.Get())) {
-        lookedFor_ = target;
-        aimedFor_ = const_cast<SceneObject*>(aimObject);
-        approach_ = ApproachPoint(aimObject, aimAt);
+    g.standAt = g.goal;
+    if (!beyond_ && (g.target != lookedFor_.Get() || g.aimObject != aimedFor_.Get())) {
+        lookedFor_ = g.target;
+        aimedFor_ = const_cast<SceneObject*>(g.aimObject);
+        approach_ = ApproachPoint(g.aimObject, g.aimAt);
     }
-    if (!beyond_ && !searching && approach_) standAt = *approach_;
-    const float away = Ground(me_, aimAt);
-    if (away > 3) approachFrom_ = me_;
-    if (now >= replanAt_ || Ground(pathGoal_, standAt) > 0.5f) Replan(standAt, now);
-    const bool pathDone = path_.empty() || Ground(me_, path_.back()) < 0.4f;
-    const bool there = approach_ && !beyond_ && !searching ? Ground(me_, standAt) < 0.45f || (away <= kUseRange && ClearLine(eye_, aimAt, aimObject))
-                                             : away <= kUseRange || (pathDone && away <= 2.3f);
-    if (!there) {
-        useSince_ = -1;
-        if (Stuck(now)) return;
-        FollowPath(path_);
-        return;
-    }
+    if (!beyond_ && !g.searching && approach_) g.standAt = *approach_;
+}
 
+bool Bot::Approach(const Goal& g, double now) {
+    const float away = Ground(me_, g.aimAt);
+    if (away > 3) approachFrom_ = me_;
+    if (now >= replanAt_ || Ground(pathGoal_, g.standAt) > 0.5f) Replan(g.standAt, now);
+    const bool pathDone = path_.empty() || Ground(me_, path_.back()) < 0.4f;
+    const bool there = approach_ && !beyond_ && !g.searching
+                           ? Ground(me_, g.standAt) < 0.45f || (away <= kUseRange && ClearLine(eye_, g.aimAt, g.aimObject))
+                           : away <= kUseRange || (pathDone && away <= 2.3f);
+    if (there) return true;
+    useSince_ = -1;
+    if (!Stuck(now)) FollowPath(path_);
+    return false;
+}
+
+void Bot::UseAt(const Goal& g, double now) {
     // Close: face it, and use it when its prompt shows; what shows none is walked into.
+    const float away = Ground(me_, g.aimAt);
     progressAt_ = now;
     progressFrom_ = me_;
     if (useSince_ < 0) useSince_ = now;
-    const float yawError = TurnBetween(player_->transform().eulerAngles().y, YawTowards(me_, aimAt));
-    const float pitchError = PitchTowards(eye_, aimAt) - player_->pitch;
+    const float yawError = TurnBetween(player_->transform().eulerAngles().y, YawTowards(me_, g.aimAt));
+    const float pitchError = PitchTowards(eye_, g.aimAt) - player_->pitch;
     const bool aimed = std::fabs(yawError) < 6 && std::fabs(pitchError) < 8;
     const fps::Interactable* it = hands_->target();
     const bool usable = it && !hands_->prompt().empty() &&
-                        ((usableThing && it == usableThing->interactable) || Ground(it->transform().position(), goal) <= kSameObject);
+                        ((g.usable && it == g.usable->interactable) || Ground(it->transform().position(), g.goal) <= kSameObject);
     // Held still while the prompt shows, so the key reaches what the reticle is on.
-    if (!(usable && aimed)) Face(aimAt);
+    if (!(usable && aimed)) Face(g.aimAt);
     // A thing used once that left the objective standing (a door now open) is walked through,
     // not used again: a second use would undo the first.
     steadyFrames_ = usable && aimed ? steadyFrames_ + 1 : 0;
@@ -537,11 +556,11 @@ void Bot::Pursue(double now) {
     const bool fresh = usable && it != used_.Get();
     if (fresh) useSince_ = std::max(useSince_, now - 1.0);
     if (!beyond_ && !fresh && (away < 0.7f || now - useSince_ > 2.5) && now - useSince_ > 1.0) {
-        Vector3 dir = goal - approachFrom_;
+        Vector3 dir = g.goal - approachFrom_;
         dir.y = 0;
         if (dir.Magnitude() > 0.1f) {
             NavMeshHit hit;
-            const Vector3 past = goal + dir.Normalized() * 3.5f;
+            const Vector3 past = g.goal + dir.Normalized() * 3.5f;
             beyond_ = NavMeshQueries::SamplePosition(past, hit, 2.0f, AllAreas) ? hit.position : past;
             replanAt_ = 0;
             return;

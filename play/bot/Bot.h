@@ -43,7 +43,16 @@ public:
     int stepsTotal() const { return stepsTotal_; }
 
 private:
-    enum class Aim { Path, Use };
+    // The objective as pursued this frame: where it is, what to use there and where to stand.
+    struct Goal {
+        SceneObject* target = nullptr;
+        Vector3 goal{};
+        bool searching = false;  // at a keypad without its code, looking for it
+        std::optional<Usable> usable;
+        Vector3 aimAt{};
+        const SceneObject* aimObject = nullptr;
+        Vector3 standAt{};
+    };
 
     bool HandlePanels(double now);
     void TypeCode(SceneObject* panel, double now);
@@ -51,7 +60,14 @@ private:
     bool Threatened(double now) const;
     void Evade(double now);
     bool ShouldHoldBack(double now);
+    // Pursuing the objective, in its states: looking for a code, going through a passage, choosing
+    // what to aim at, walking there, using it.
     void Pursue(double now);
+    bool LookForCode(double now, Goal& g);
+    void GoThrough(Goal& g);
+    void ChooseAim(Goal& g);
+    bool Approach(const Goal& g, double now);
+    void UseAt(const Goal& g, double now);
     bool FollowPath(const std::vector<Vector3>& corners);
     void Replan(Vector3 goal, double now);
     std::optional<Vector3> ApproachPoint(const SceneObject* target, Vector3 goal);

@@ -1,6 +1,10 @@
 #include "play/bot/BotSenses.h"
 
-#include "play/reads/ComponentReads.h"
+#include "play/reads/GameReads.h"
+#include "enemies/KillerClown.h"
+#include "guidance/QuestData.h"
+#include "guidance/QuestManager.h"
+#include "levels/LevelExit.h"
 #include "nw/Audio.h"
 #include "nw/Class.h"
 #include "nw/FirstPersonKit.h"
@@ -66,23 +70,22 @@ std::optional<Usable> UsableFor(const SceneObject* target, Vector3 goal) {
 
 Objective ReadObjective() {
     Objective o;
-    if (Component* quests = FirstOfClass("QuestManager")) {
-        o.text = Read<std::string>(quests, "quest").value_or("");
-        o.target = ReadObjectRef(quests, "currentQuestPosition");
+    if (const QuestManager* quests = play::FirstLive<QuestManager>()) {
+        o.text = quests->quest;
+        o.target = play::ObjectOf(quests->currentQuestPosition);
         if (o.target) return o;
     }
-    if (Component* exit = FirstOfClass("LevelExit")) o.target = exit->sceneObject();
+    if (LevelExit* exit = play::FirstLive<LevelExit>()) o.target = exit->sceneObject();
     return o;
 }
 
 int CountQuestSteps() {
-    const ClassInfo* cls = ClassRegistry::Get().Find("QuestData");
-    return cls ? static_cast<int>(Objects::FindObjectsOfType(*cls, true).size()) : 0;
+    return static_cast<int>(Objects::FindObjectsOfType<QuestData>(true).size());
 }
 
 ClownSighting LookForClown(const Camera* camera) {
     ClownSighting s;
-    Component* clown = FirstOfClass("KillerClown");
+    KillerClown* clown = play::FirstLive<KillerClown>();
     if (!clown) return s;
     s.clown = clown->sceneObject();
     s.position = s.clown->transform().position();
@@ -91,10 +94,9 @@ ClownSighting LookForClown(const Camera* camera) {
     s.cues.distance = (chest - eye).Magnitude();
     s.cues.inFrustum = InView(camera, chest);
     s.cues.lineOfSight = s.cues.inFrustum && ClearLine(eye, chest, s.clown);
-    SceneObject* warning = ReadObjectRef(clown, "WarningAudioSource");
     const bool scream = Playing(s.clown->GetComponent<AudioSource>());
     s.cues.screaming = scream;
-    s.cues.soundOn = scream || (warning && Playing(warning->GetComponent<AudioSource>()));
+    s.cues.soundOn = scream || Playing(clown->WarningAudioSource.Get());
     return s;
 }
 

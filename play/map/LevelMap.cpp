@@ -1,7 +1,13 @@
 #include "play/map/LevelMap.h"
 
 #include "engine/nav/NavMeshDetour.h"
-#include "play/reads/ComponentReads.h"
+#include "play/reads/GameReads.h"
+#include "enemies/KillerClown.h"
+#include "guidance/QuestData.h"
+#include "guidance/QuestManager.h"
+#include "levels/LevelExit.h"
+#include "world/Door.h"
+#include "world/OpenDoor.h"
 #include "nw/Class.h"
 #include "nw/EventList.h"
 #include "nw/FirstPersonKit.h"
@@ -20,8 +26,6 @@ namespace {
 
 Vector2 Ground(Vector3 p) { return {p.x, p.z}; }
 
-const ClassInfo* ClassNamed(std::string_view name) { return ClassRegistry::Get().Find(name); }
-
 // Every object of the subtree, in hierarchy order, inactive ones included.
 void ForEachObject(const SceneObject& root, const std::function<void(const SceneObject&)>& visit) {
     visit(root);
@@ -29,21 +33,21 @@ void ForEachObject(const SceneObject& root, const std::function<void(const Scene
         if (child->sceneObject() && !child->sceneObject()->IsDestroyed()) ForEachObject(*child->sceneObject(), visit);
 }
 
-std::vector<Component*> ComponentsOf(const SceneObject& root, const ClassInfo* cls) {
-    std::vector<Component*> out;
-    if (!cls) return out;
+template <typename T> std::vector<T*> ComponentsOf(const SceneObject& root) {
+    std::vector<T*> out;
+    const ClassInfo& cls = ClassOf<T>();
     ForEachObject(root, [&](const SceneObject& o) {
         for (const auto& c : o.components())
-            if (c->IsA(*cls)) out.push_back(c.get());
+            if (c->IsA(cls)) out.push_back(static_cast<T*>(c.get()));
     });
     return out;
 }
 
 // Where the referenced objects stand, in order; absent ones are skipped.
-std::vector<Vector2> Positions(const std::vector<SceneObject*>& objects) {
+std::vector<Vector2> Positions(const std::vector<Ref<Transform>>& places) {
     std::vector<Vector2> out;
-    for (const SceneObject* o : objects)
-        if (o) out.push_back(Ground(o->transform().position()));
+    for (const Ref<Transform>& t : places)
+        if (const SceneObject* o = play::ObjectOf(t)) out.push_back(Ground(o->transform().position()));
     return out;
 }
 
@@ -125,18 +129,22 @@ float ReadWalkable(const NavMesh* mesh, LevelMap& map) {
 
 // The objectives in quest order: the manager's first target, then each step's new target.
 void ReadObjectives(const SceneObject& root, LevelMap& map) {
-    for (Component* manager : ComponentsOf(root, ClassNamed("QuestManager"))) {
-        map.objectives = Positions({ReadObjectRef(manager, "currentQuestPosition")});
+    for (const QuestManager* manager : ComponentsOf<QuestManager>(root)) {
+        map.objectives = Positions({manager->currentQuestPosition});
         break;
     }
-    for (Component* step : ComponentsOf(root, ClassNamed("QuestData"))) {
-        const std::vector<EventCall>* calls = ReadEventCalls(step, "onCompleteEvent");
-        if (!calls) continue;
-        for (const EventCall& call : *calls) {
-            if (!call.method || call.method->name != "UpdateQuestPosition" || !call.arg) continue;
+    // The steps' authored calls that move the target: the quest classes' own operation.
+    const ClassInfo& questData = ClassOf<QuestData>(), &questManager = ClassOf<QuestManager>();
+    for (const QuestData* step : ComponentsOf<QuestData>(root)) {
+        for (const EventCall& call : step->onCompleteEvent.calls()) {
+            if (!call.method || !call.cls || !call.arg || call.method->name != "UpdateQuestPosition") continue;
+            if (!call.cls->IsA(questData) && !call.cls->IsA(questManager)) continue;
             const TypeDesc& type = *call.arg->type();
-            if (type.kind == TypeKind::Ref && type.readRef)
-                for (Vector2 p : Positions({OwnerOf(type.readRef(call.arg->get()))})) map.objectives.push_back(p);
+            if (type.kind != TypeKind::Ref || !type.readRef) continue;
+            Object* at = type.readRef(call.arg->get());
+            const SceneObject* o = dynamic_cast<SceneObject*>(at);
+            if (const auto* c = dynamic_cast<Component*>(at)) o = c->sceneObject();
+            if (o) map.objectives.push_back(Ground(o->transform().position()));
         }
     }
 }
@@ -168,13 +176,13 @@ LevelMap ReadLevelMap(const SceneObject& root, const NavMesh* mesh) {
 
     // Doors, the clown and other walkers are drawn (or left out) on their own, not as walls.
     std::vector<const SceneObject*> doors, walkers;
-    for (const char* cls : {"Door", "OpenDoor"})
-        for (Component* c : ComponentsOf(root, ClassNamed(cls))) doors.push_back(&c->GetSceneObject());
-    for (const char* cls : {"KillerClown", "NavMeshAgent"})
-        for (Component* c : ComponentsOf(root, ClassNamed(cls))) walkers.push_back(&c->GetSceneObject());
+    for (Door* c : ComponentsOf<Door>(root)) doors.push_back(&c->GetSceneObject());
+    for (OpenDoor* c : ComponentsOf<OpenDoor>(root)) doors.push_back(&c->GetSceneObject());
+    for (KillerClown* c : ComponentsOf<KillerClown>(root)) walkers.push_back(&c->GetSceneObject());
+    for (NavMeshAgent* c : ComponentsOf<NavMeshAgent>(root)) walkers.push_back(&c->GetSceneObject());
 
-    for (Component* c : ComponentsOf(root, &ClassOf<Collider>())) {
-        const auto& collider = static_cast<const Collider&>(*c);
+    for (Collider* c : ComponentsOf<Collider>(root)) {
+        const Collider& collider = *c;
         if (collider.isTrigger) continue;
         const SceneObject& o = c->GetSceneObject();
         if (IsUnder(o, doors)) {
@@ -188,17 +196,17 @@ LevelMap ReadLevelMap(const SceneObject& root, const NavMesh* mesh) {
         if (b.min().y < floorY + 1.6f && b.max().y > floorY + 0.4f) map.walls.push_back(Footprint(collider));
     }
 
-    for (Component* clown : ComponentsOf(root, ClassNamed("KillerClown"))) {
-        map.route = Positions(ReadObjectRefList(clown, "wP"));
+    for (const KillerClown* clown : ComponentsOf<KillerClown>(root)) {
+        map.route = Positions(clown->wP);
         break;
     }
-    for (Component* s : ComponentsOf(root, &ClassOf<fps::PlayerStart>())) {
+    for (fps::PlayerStart* s : ComponentsOf<fps::PlayerStart>(root)) {
         map.start = Ground(s->transform().position());
         const Vector3 f = s->transform().forward();
         if (std::abs(f.x) + std::abs(f.z) > 1e-3f) map.startFacing = Vector2{f.x, f.z} / std::hypot(f.x, f.z);
         break;
     }
-    for (Component* e : ComponentsOf(root, ClassNamed("LevelExit"))) {
+    for (LevelExit* e : ComponentsOf<LevelExit>(root)) {
         map.exit = Ground(e->transform().position());
         if (auto* box = e->GetSceneObject().GetComponent<BoxCollider>()) map.exitArea = Footprint(*box);
         break;

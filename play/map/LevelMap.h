@@ -1,8 +1,7 @@
 #pragma once
 // What a map of a level shows, read from the live level after it loads: the walkable mesh, the
-// walls and doors, the clown's route, the start, the exit and the objectives in quest order. Game
-// classes are reached through their bind tables (by class and field name), so the engine needs
-// none of their headers. Points are ground positions (x, z).
+// walls and doors, the clown's route, the start, the exit and the objectives in quest order, each
+// read through the game's own classes. Points are ground positions (x, z).
 #include "nw/Vector.h"
 
 #include <optional>

@@ -4,10 +4,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/LogSink.h"
 #include "engine/gfx/Font.h"
-#include "play/map/BotReport.h"
+#include "play/record/RunReport.h"
 #include "play/map/MapDrawing.h"
 #include "engine/nav/NavigationService.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
+#include "levels/Level.h"
+#include "levels/LevelsData.h"
+#include "persistence/GMKeys.h"
 #include "nw/Asset.h"
 #include "nw/Class.h"
 #include "nw/Log.h"
@@ -27,40 +30,18 @@ constexpr const char* kGameplayScene = "Gameplay";
 // Every object of the level exists from Ghost up; the map shows them all.
 constexpr int kMapDifficulty = 4;
 
-// The catalogue's list of level records, read through its bind table.
-struct Catalogue {
-    Object* asset = nullptr;
-    const FieldInfo* levels = nullptr;
-    void* list = nullptr;
-    size_t Count() const { return list ? levels->type->listSize(list) : 0; }
-    std::string NameOf(size_t index) const {
-        if (index >= Count() || levels->type->element().kind != TypeKind::Struct) return {};
-        void* record = levels->type->listAt(list, index);
-        const FieldInfo* name = levels->type->element().cls().FindField("levelName");
-        if (!name || !name->address || name->type->kind != TypeKind::String) return {};
-        return *static_cast<const std::string*>(name->address(record));
-    }
-};
+using RAZUDIZ::LevelManagement::LevelsData;
 
-bool OpenCatalogue(Engine& engine, Catalogue* out, std::string* error) {
+LevelsData* OpenCatalogue(Engine& engine, std::string* error) {
     LoadError e;
     Asset* asset = engine.content().GetAsset(kCatalogue, &e);
     if (!asset) {
         *error = "cannot read the level catalogue: " + e.ToString();
-        return false;
+        return nullptr;
     }
-    out->asset = asset;
-    out->levels = asset->GetClass().FindField("levels");
-    if (out->levels && out->levels->address && out->levels->type->kind == TypeKind::List)
-        out->list = out->levels->address(out->levels->owner->cast(asset));
-    return true;
-}
-
-// The catalogue's current level, as the level-selection screen sets it.
-bool SelectLevel(const Catalogue& catalogue, int index) {
-    for (const MethodInfo* m : catalogue.asset->GetClass().FindMethods("SetCurrentLevelIndex"))
-        if (m->arity == 1 && m->argType == typeid(int)) return m->invokeRaw(m->owner->cast(catalogue.asset), &index);
-    return false;
+    auto* catalogue = dynamic_cast<LevelsData*>(asset);
+    if (!catalogue) *error = fmt::format("{} is not a level catalogue", kCatalogue);
+    return catalogue;
 }
 
 // The level's own chatter (its start event, analytics) is not the map's business; what went wrong
@@ -115,10 +96,10 @@ bool CheckPicture(const MapRequest& request, std::string* error) {
 
 bool ReadMap(const MapRequest& request, LevelMap* map, std::string* error) {
     std::optional<std::vector<Vector2>> path;
-    if (request.report && !ReadLastRunPath(*request.report, request.level, &path, error)) return false;
+    if (request.report && !record::ReadLastRunPath(*request.report, request.level, &path, error)) return false;
 
     // The store outlives the engine: the level manager saves progress as the scene is torn down.
-    MemoryPreferenceStore prefs(PrefMap{{"difficultyLevel", PrefValue::Int(kMapDifficulty)}});
+    MemoryPreferenceStore prefs(PrefMap{{std::string(RAZUDIZ::DataManagement::GMKeys::DIFFICULTY_LEVEL_KEY), PrefValue::Int(kMapDifficulty)}});
     QuietLog quiet;
     Engine engine(EngineOptions{.contentDir = request.content, .headless = true, .virtualClock = true});
     engine.SetPrefs(&prefs);
@@ -127,17 +108,15 @@ bool ReadMap(const MapRequest& request, LevelMap* map, std::string* error) {
         *error = "cannot read the scene list: " + listError.ToString();
         return false;
     }
-    Catalogue catalogue;
-    if (!OpenCatalogue(engine, &catalogue, error)) return false;
-    const int count = static_cast<int>(catalogue.Count());
+    LevelsData* catalogue = OpenCatalogue(engine, error);
+    if (!catalogue) return false;
+    const int count = static_cast<int>(catalogue->Levels().size());
     if (request.level < 1 || request.level > count) {
         *error = fmt::format("--map: expected a level from 1 to {}, found {}", count, request.level);
         return false;
     }
-    if (!SelectLevel(catalogue, request.level - 1)) {
-        *error = fmt::format("{} cannot select a level", kCatalogue);
-        return false;
-    }
+    // As the level-selection screen does: the catalogue's current level, then the gameplay scene.
+    catalogue->SetCurrentLevelIndex(request.level - 1);
     const int scene = engine.content().IndexOf(kGameplayScene);
     std::string loadError;
     if (scene < 0 || !engine.LoadSceneNow(scene, &loadError)) {
@@ -145,8 +124,7 @@ bool ReadMap(const MapRequest& request, LevelMap* map, std::string* error) {
                            : fmt::format("scene \"{}\" does not load: {}", kGameplayScene, loadError);
         return false;
     }
-    const ClassInfo* levelClass = ClassRegistry::Get().Find("Level");
-    Component* level = levelClass ? Objects::FindObjectOfType(*levelClass, true) : nullptr;
+    Level* level = Objects::FindObjectOfType<Level>(true);
     if (!level) {
         *error = fmt::format("level {} did not open: no object with a Level in the gameplay scene", request.level);
         return false;
@@ -157,7 +135,7 @@ bool ReadMap(const MapRequest& request, LevelMap* map, std::string* error) {
         Log::Warning("level {}: no walkable mesh to draw: {}", request.level, nav->lastBuildError());
     *map = ReadLevelMap(level->GetSceneObject(), mesh);
     map->level = request.level;
-    map->name = catalogue.NameOf(static_cast<size_t>(request.level - 1));
+    map->name = catalogue->Levels()[static_cast<size_t>(request.level - 1)].LevelName();
     if (path) map->path = std::move(*path);
     else if (request.report) Log::Warning("{} holds no run of level {}: no path drawn", request.report->string(), request.level);
     return true;

@@ -53,7 +53,7 @@ TEST_F(GuidanceDrawingTest, TheArrowTurnsTowardsAnObjectiveToTheRight) {
     // Where the arrow's head is drawn, for an objective at `target` (out of view, so the arrow
     // shows): the on-screen direction of its tip, checked against the pixels of its head.
     auto pointing = [&](const char* target) {
-        game->Run(std::string("call /Level00/Puzzles/Quests QuestManager.UpdateQuestPosition \"") + target +
+        game->Run(std::string("call /Level01/Puzzles/Quests QuestManager.UpdateQuestPosition \"") + target +
                   "\"\nframes 1\nset /HUD/DistanceReadout/Arrow Image.enabled true\n");
         nw::gfx::Pixels with = Draw();
         game->Run("set /HUD/DistanceReadout/Arrow Image.enabled false\n");
@@ -72,17 +72,17 @@ TEST_F(GuidanceDrawingTest, TheArrowTurnsTowardsAnObjectiveToTheRight) {
         return 0.0f;
     };
     // The light switch is to the right and a little behind; the note to the left and behind.
-    EXPECT_GT(pointing("/Level00/Puzzles/LightSwitch"), 0.3f) << "it points right";
-    EXPECT_LT(pointing("/Level00/Puzzles/Note"), -0.3f) << "and left for an objective on the left";
+    EXPECT_GT(pointing("/Level01/Puzzles/LightSwitch"), 0.3f) << "it points right";
+    EXPECT_LT(pointing("/Level01/Puzzles/Note"), -0.3f) << "and left for an objective on the left";
 }
 
 TEST_F(GuidanceDrawingTest, ThePathLineLiesAlongTheFloor) {
     // Sent to the exit, ahead of the player, so the line is in view.
-    game->Run("call /Level00/Puzzles/PathLine ActiveSwitch.SetActive true\n"
-              "call /Level00/Puzzles/PathLine mapPathCreator.SetDestination \"/Level00/Exit\"\nframes 2\n");
-    ASSERT_GE(nw::Objects::Find("/Level00/Puzzles/PathLine/Road")->GetComponent<nw::LineRenderer>()->positionCount(), 2);
+    game->Run("call /Level01/Puzzles/PathLine ActiveSwitch.SetActive true\n"
+              "call /Level01/Puzzles/PathLine mapPathCreator.SetDestination \"/Level01/Exit\"\nframes 2\n");
+    ASSERT_GE(nw::Objects::Find("/Level01/Puzzles/PathLine/Road")->GetComponent<nw::LineRenderer>()->positionCount(), 2);
     nw::gfx::Pixels with = Draw();
-    game->Run("call /Level00/Puzzles/PathLine ActiveSwitch.SetActive false\n");
+    game->Run("call /Level01/Puzzles/PathLine ActiveSwitch.SetActive false\n");
     nw::gfx::Pixels without = Draw();
     int count = 0;
     auto [cx, cy] = CentreOfChange(with, without, {0, 0, float(kW), float(kH)}, &count);
@@ -97,7 +97,7 @@ namespace {
 TEST_F(GuidanceDrawingTest, TheMarkerIsDrawnOverTheObjectiveOnTheScreen) {
     // The note is on the west wall: turned to face it, the read-out swaps its arrow for the marker,
     // which the read-out places by screen pixels (bottom left origin) just above the note.
-    game->Run("call /Level00/Puzzles/Quests QuestManager.UpdateQuestPosition \"/Level00/Puzzles/Note\"\n"
+    game->Run("call /Level01/Puzzles/Quests QuestManager.UpdateQuestPosition \"/Level01/Puzzles/Note\"\n"
               "set /_FPSPlayer Transform.localEulerAngles [0, 270, 0]\nframes 2\n");
     const nw::SceneObject* marker = nw::Objects::Find("/HUD/DistanceReadout/Marker");
     ASSERT_TRUE(marker->GetComponent<nw::Image>()->enabled());
@@ -111,7 +111,7 @@ TEST_F(GuidanceDrawingTest, TheMarkerIsDrawnOverTheObjectiveOnTheScreen) {
     EXPECT_NEAR(cx, placed.x, 3) << "where the read-out put it";
     EXPECT_NEAR(cy, kH - placed.y, 3);
     // Over the note itself: the note projects to the same column, a little below.
-    const nw::Vector3 note = nw::Camera::main()->WorldToScreenPoint(nw::Objects::Find("/Level00/Puzzles/Note")->transform().position());
+    const nw::Vector3 note = nw::Camera::main()->WorldToScreenPoint(nw::Objects::Find("/Level01/Puzzles/Note")->transform().position());
     EXPECT_NEAR(cx, note.x, 3);
     EXPECT_GT(kH - cy, note.y) << "above it";
     EXPECT_LT(kH - cy, note.y + 80);

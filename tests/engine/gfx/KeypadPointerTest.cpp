@@ -28,7 +28,7 @@ protected:
             "frames 2\n"
             "press /HUD/LevelStartPanel/GoButton\n"
             "seconds 0.2\n"
-            "call /Level00/Puzzles/KeyPad KeyPad.ShowKeypadUI true\n"
+            "call /Level01/Puzzles/KeyPad KeyPad.ShowKeypadUI true\n"
             "frames 1\n");
     }
     void TearDown() override { nw::Screen::SetResolution(1920, 1080); }
@@ -36,7 +36,7 @@ protected:
     // Down and up at the centre of the named key of the panel.
     void Click(const char* key) {
         const auto layout = nw::gfx::LayOutCanvases(kW, kH);
-        const nw::SceneObject* target = nw::Objects::Find(std::string("/Level00/PuzzleCanvas/KeyPadPanel/") + key);
+        const nw::SceneObject* target = nw::Objects::Find(std::string("/Level01/PuzzleCanvas/KeyPadPanel/") + key);
         ASSERT_NE(target, nullptr) << key;
         for (const nw::gfx::UiElement& e : layout)
             if (e.object == target) {
@@ -48,7 +48,7 @@ protected:
         ADD_FAILURE() << key << " is not laid out on the screen";
     }
     std::string Display() const {
-        return nw::Objects::Find("/Level00/PuzzleCanvas/KeyPadPanel/Display")->GetComponent<nw::InputField>()->text();
+        return nw::Objects::Find("/Level01/PuzzleCanvas/KeyPadPanel/Display")->GetComponent<nw::InputField>()->text();
     }
     nw::PointerPresses presses;
 };
@@ -62,8 +62,8 @@ TEST_F(KeypadPointerTest, TheCodeTypedWithThePointerOpensTheLocker) {
     for (const char* key : {"Key4", "Key7", "Key1", "Key1"}) Click(key);
     EXPECT_EQ(Display(), "4711");
     Click("Enter");
-    EXPECT_FALSE(nw::Objects::Find("/Level00/PuzzleCanvas/KeyPadPanel", true)->activeSelf());
-    EXPECT_FALSE(nw::Objects::Find("/Level00/Puzzles/Locker/LockerDoor")->GetComponent<Door>()->isClosed);
+    EXPECT_FALSE(nw::Objects::Find("/Level01/PuzzleCanvas/KeyPadPanel", true)->activeSelf());
+    EXPECT_FALSE(nw::Objects::Find("/Level01/Puzzles/Locker/LockerDoor")->GetComponent<Door>()->isClosed);
 }
 
 }  // namespace

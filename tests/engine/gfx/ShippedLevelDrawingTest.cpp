@@ -88,8 +88,8 @@ TEST_F(ShippedLevelDrawingTest, TheClownIsSeenWhenItStandsInFrontOfTheCamera) {
     game->Run(
         "call /_FPSPlayer FPSPlayer.Teleport [22, 1, 3]\n"
         "set /_FPSPlayer Transform.eulerAngles [0, 90, 0]\n"
-        "move /Level00/KillerClown 25 0.1 3\n"
-        "set /Level00/KillerClown Transform.eulerAngles [0, 270, 0]\n"
+        "move /Level01/KillerClown 25 0.1 3\n"
+        "set /Level01/KillerClown Transform.eulerAngles [0, 270, 0]\n"
         "frames 1\n");
     nw::gfx::Pixels with = Draw();
     auto [x, y] = nw::test::PixelOf({25, 1.2f, 3});
@@ -97,7 +97,7 @@ TEST_F(ShippedLevelDrawingTest, TheClownIsSeenWhenItStandsInFrontOfTheCamera) {
     auto [hx, hy] = nw::test::PixelOf({25, 1.93f, 3.0f});
     EXPECT_TRUE(Under(renderer->ObjectAt(hx, hy), "KillerClown"));
 
-    game->Run("active /Level00/KillerClown false\n");
+    game->Run("active /Level01/KillerClown false\n");
     nw::gfx::Pixels without = Draw();
     EXPECT_FALSE(Under(renderer->ObjectAt(x, y), "KillerClown"));
     // It stands out from the hall behind it, not just in the id pass.

@@ -29,12 +29,12 @@ TEST(ProgressAcrossRunsTest, FinishedLevelUnlocksTheNextOneInTheNextRun) {
                "call /LevelManager RirodLevelManager.SetCurrentLevelIndex 6\n"
                "call /LevelManager RirodLevelManager.RestartLevel\n"
                "frames 6\n"
-               "expect-active /Level06 true\n"
+               "expect-active /Level07 true\n"
                "expect-active /HUD/LevelStartPanel/Locked false\n"
                "call /LevelManager RirodLevelManager.SetCurrentLevelIndex 7\n"
                "call /LevelManager RirodLevelManager.RestartLevel\n"
                "frames 6\n"
-               "expect-active /Level07 true\n"
+               "expect-active /Level08 true\n"
                "expect-active /HUD/LevelStartPanel/Locked true\n");
     std::vector<std::string> common{"--headless", "--content", NIGHTWARD_CONTENT_DIR, "--prefs", prefs, "--script"};
     auto with = [&](const std::string& script) {

@@ -59,7 +59,7 @@ protected:
     }
     nw::map::LevelMap map_;
     nw::map::MapPicture picture_;
-    Template template_{fs::path(NIGHTWARD_CONTENT_DIR) / "levels/level00.json"};
+    Template template_{fs::path(NIGHTWARD_CONTENT_DIR) / "levels/level01.json"};
 };
 
 TEST_F(LevelOneMap, ShowsTheTemplatesWallsRouteStartAndExit) {

@@ -1,15 +1,15 @@
 // The preference commands: read and write the store the game uses.
 #include "engine/console/Console.h"
 #include "engine/console/ConsoleArgs.h"
+#include "engine/console/ConsoleCommands.h"
 #include "engine/console/ConsoleValues.h"
 #include "nw/PreferenceStore.h"
 
 #include <fmt/format.h>
 
-#include <charconv>
-#include <cmath>
 #include <limits>
 #include <optional>
+#include <ostream>
 
 namespace nw {
 
@@ -42,52 +42,52 @@ std::string ShowPref(const PrefValue& v) {
     return "?";
 }
 
-}  // namespace
+void SetPref(ConsoleWords& w, PreferenceStore& prefs) {
+    std::string name = w.Next("a preference name");
+    std::string kind = w.Next("int, float or string");
+    if (kind == "int") {
+        int v = static_cast<int>(console_args::Whole(w.Next("an int"), "the value", std::numeric_limits<int>::min(),
+                                                     std::numeric_limits<int>::max()));
+        w.End();
+        prefs.SetInt(name, v);
+    } else if (kind == "float") {
+        prefs.SetFloat(name, console_args::Float(w.Next("a float"), "the value"));
+        w.End();
+    } else if (kind == "string") {
+        // Quoted: a JSON string (spaces kept); otherwise the rest of the line as written.
+        std::string rest = w.RestOrEmpty();
+        std::string value = rest;
+        if (!rest.empty() && rest[0] == '"') {
+            ConsoleWords quoted(rest);
+            value = quoted.Next("the string");
+            quoted.End();
+        }
+        prefs.SetString(name, value);
+    } else {
+        ConsoleBad(fmt::format("expected int, float or string, found \"{}\"", kind));
+    }
+}
 
-void Console::CmdPrefs(ConsoleWords& w) {
+int PrefsCommand(Console& c, ConsoleWords& w) {
     std::string action = w.Next("get, set or delete-all");
     PreferenceStore& prefs = Prefs();
     if (action == "get") {
         std::string name = w.Next("a preference name");
         w.End();
         auto v = prefs.Find(name);
-        out_ << fmt::format("pref {} = {}\n", QuoteConsoleText(name), v ? ShowPref(*v) : std::string("not set"));
+        c.out() << fmt::format("pref {} = {}\n", QuoteConsoleText(name), v ? ShowPref(*v) : std::string("not set"));
     } else if (action == "set") {
-        std::string name = w.Next("a preference name");
-        std::string kind = w.Next("int, float or string");
-        if (kind == "int") {
-            std::string text = w.Next("an int");
-            w.End();
-            int v = 0;
-            auto [end, ec] = std::from_chars(text.data() + (text[0] == '+'), text.data() + text.size(), v);
-            if (ec != std::errc() || end != text.data() + text.size())
-                ConsoleBad(fmt::format("expected an int, found \"{}\"", text));
-            prefs.SetInt(name, v);
-        } else if (kind == "float") {
-            prefs.SetFloat(name, console_args::Float(w.Next("a float"), "the value"));
-            w.End();
-        } else if (kind == "string") {
-            // Quoted: a JSON string (spaces kept); otherwise the rest of the line as written.
-            std::string rest = w.RestOrEmpty();
-            std::string value = rest;
-            if (!rest.empty() && rest[0] == '"') {
-                ConsoleWords quoted(rest);
-                value = quoted.Next("the string");
-                quoted.End();
-            }
-            prefs.SetString(name, value);
-        } else {
-            ConsoleBad(fmt::format("expected int, float or string, found \"{}\"", kind));
-        }
+        SetPref(w, prefs);
     } else if (action == "delete-all") {
         w.End();
         prefs.DeleteAll();
     } else {
         ConsoleBad(fmt::format("expected prefs get, prefs set or prefs delete-all, found \"prefs {}\"", action));
     }
+    return kConsoleOk;
 }
 
-int Console::CmdExpectPref(ConsoleWords& w) {
+int ExpectPref(Console& c, ConsoleWords& w) {
     std::string name = w.Next("a preference name");
     std::optional<PrefKind> kind;
     for (const char* k : {"int", "float", "string"})
@@ -109,9 +109,28 @@ int Console::CmdExpectPref(ConsoleWords& w) {
     if (!ok) {
         std::string shown = value.is_null() ? "not set" : ShowConsoleValue(value);
         if (kind) shown += fmt::format(" ({})", KindName(*kind));
-        return Fail(fmt::format("pref {} = {}", QuoteConsoleText(name), shown), v ? ShowPref(*v) : std::string("not set"));
+        return c.Fail(fmt::format("pref {} = {}", QuoteConsoleText(name), shown), v ? ShowPref(*v) : std::string("not set"));
     }
     return kConsoleOk;
 }
+
+const bool added =
+    AddConsoleCommand({.name = "prefs",
+                       .usage = "prefs get NAME",
+                       .section = "Preferences",
+                       .summary = "prints `pref \"NAME\" = VALUE (KIND)` or `not set`",
+                       .run = PrefsCommand,
+                       .more = {{"prefs set NAME int|float|string VALUE",
+                                 "writes an entry; a string is the rest of the line, or a JSON string when quoted"},
+                                {"prefs delete-all", "removes every entry"}}}) &&
+    AddConsoleCommand({.name = "expect-pref",
+                       .usage = "expect-pref NAME [int|float|string] VALUE [within T]",
+                       .section = "Preferences",
+                       .summary = "VALUE is a number (matches an int or float entry, within 1e-4 or T), a JSON string (a "
+                                  "string entry) or `null` (no entry). With a kind, the entry must also be stored as "
+                                  "that kind",
+                       .run = ExpectPref});
+
+}  // namespace
 
 }  // namespace nw

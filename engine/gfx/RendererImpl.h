@@ -1,0 +1,114 @@
+#pragma once
+// The renderer's GL state and its passes, shared by the files that draw them: Renderer.cpp
+// (resources and the frame's order), SceneGather.cpp, CameraPass.cpp, PostPasses.cpp, UiPass.cpp.
+#include "engine/gfx/Font.h"
+#include "engine/gfx/GlObjects.h"
+#include "engine/gfx/Mat4.h"
+#include "engine/gfx/RenderStages.h"
+#include "engine/gfx/Renderer.h"
+#include "engine/gfx/Shaders.h"
+#include "engine/gfx/WorldOverlay.h"
+#include "engine/render/BlitBackend.h"
+#include "nw/ImageEffect.h"
+#include "nw/MeshRenderer.h"
+#include "nw/Rendering.h"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace nw::gfx {
+
+struct SceneUniforms {
+    GLint model, viewProj, normalMat, size, uvMode, uvST, color, emission, tex, hasTex, ambient, eye, fogColor,
+        fogDensity, lightCount, lightPos, lightColor, lightDir, shadowMatrix, shadowLight, shadowMap, viewport;
+};
+
+struct LightData {
+    std::array<float, 4 * shaders::kMaxLights> pos{}, color{}, dir{};
+    int count = 0;
+    int shadowIndex = -1;
+    const Light* shadowLight = nullptr;
+};
+
+struct DrawItem {
+    const MeshRenderer* renderer;
+    Mat4 model;
+    std::array<float, 9> normal;
+    Vector3 size;
+    Vector3 boundsMin, boundsMax;  // world-space box around the mesh
+};
+
+// What the quality level asks of this frame.
+struct FrameSettings {
+    int quality = 2;
+    bool shadows = true;
+    int maxLights = shaders::kMaxLights;
+};
+
+// One camera's view into a framebuffer of w x h pixels; clearColour also clears the picture.
+// The vignette darkens the screen's corners only, not pictures drawn into textures.
+struct CameraView {
+    Camera* camera;
+    GLuint fbo;
+    int width, height;
+    bool clearColour;
+    float vignette;
+};
+
+struct Renderer::Impl : BlitBackend {
+    GLuint sceneProgram = 0, idProgram = 0, depthProgram = 0, upscaleProgram = 0, uiProgram = 0, bloomProgram = 0,
+           overlayProgram = 0;
+    GLuint overlayVao = 0, overlayVbo = 0;
+    std::vector<OverlayVertex> overlay;
+    std::map<uint64_t, Target> images;  // render textures' GPU images, by texture id
+    std::shared_ptr<RenderTexture> cameraImage;  // what a camera with effects draws before them
+    SceneUniforms su{};
+    std::array<GpuMesh, 6> meshes{};
+    GLuint emptyVao = 0, uiVao = 0, uiVbo = 0;
+    Target scene, output, ids;
+    GLuint shadowFbo = 0, shadowTex = 0;
+    std::unique_ptr<Font> font;
+    GLuint fontTex = 0;
+    std::map<std::string, GLuint> textures;  // by material texture name; 0: cannot be had
+    std::vector<GLuint> spriteIds{0};        // UI texture ids; 0 is the font atlas
+    std::map<std::string, int> spriteIndex;
+    std::set<std::string> warned;
+    std::vector<DrawItem> items;
+    bool timeStages = false;
+    DrawnContent* capture = nullptr;  // the frame being recorded for an anchor, if any
+
+    // Resources (Renderer.cpp).
+    GLuint Texture(const std::string& name);
+    int Sprite(const std::string& name);
+    Target& Image(const RenderTexture& t);  // made (or remade at a new size) on use
+    void DropReleasedImages();
+
+    // What is drawn (SceneGather.cpp).
+    void Gather();
+    LightData Lights(Vector3 eye, int maxLights, bool shadowsWanted);
+
+    // One camera's passes (CameraPass.cpp).
+    void DrawCamera(const CameraView& view, const FrameSettings& settings, FrameStats& stats, StageClock& clock);
+    Mat4 ShadowMatrix(const Light& l) const;
+    void DrawShadowMap(const Mat4& lightViewProj);
+
+    // Full-screen passes (PostPasses.cpp).
+    void Blit(const RenderTexture& source, const RenderTexture& destination, const Material* material,
+              int pass) override;
+    void DrawScreenCameraWithEffects(const CameraView& view, const std::vector<ImageEffect*>& effects,
+                                     const FrameSettings& settings, FrameStats& stats, StageClock& clock);
+    void Upscale(int width, int height);
+
+    // What a frame drew, for an anchor (FrameCapture.cpp).
+    void CaptureSurfaces(const Mat4& viewProj, const std::vector<const DrawItem*>& drawn);
+    void CaptureShadowCasters(const Mat4& lightViewProj);
+
+    // The canvases (UiPass.cpp).
+    void DrawUi(int width, int height, std::vector<UiElement>& layout, FrameStats& stats);
+};
+
+}  // namespace nw::gfx
