@@ -13,6 +13,8 @@
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "engine/reflect/Schema.h"
+#include "engine/input/InputRecording.h"
+#include "engine/input/PlayStatus.h"
 #include "engine/os/sdl/Window.h"
 #include "nw/Log.h"
 #include "nw/UI.h"
@@ -67,6 +69,9 @@ struct Options {
     std::string autoplay;          // "all" or a level number
     std::vector<std::string> map;  // level number and picture file
     std::string autoplayReport;
+    std::string record;
+    std::string replay;
+    std::string status;
 };
 
 // The window's sound. Without a sound device the game says so once and runs silent; the headless
@@ -99,6 +104,8 @@ int PlayInWindow(nw::Engine& engine, const Options& o) {
     nw::WindowOptions w;
     if (!o.window.empty()) ParseSize(o.window, &w.width, &w.height);
     w.fullscreen = o.fullscreen;
+    w.record = o.record;
+    w.status = o.status;
     std::string error;
     int status = nw::RunWindow(engine, w, &error);
     if (status != 0) return Fail(error + " (pass --headless to play without a window)");
@@ -241,6 +248,10 @@ int Run(int argc, char** argv) {
     app.add_option("--map", o.map, "Draw level N (1-40) from above into a PNG, then exit (--window sets its size)")
         ->expected(2)->type_name("N PATH.png");
     app.add_option("--autoplay-report", o.autoplayReport, "Append a JSON line per level played; with --map, draw its last run");
+    app.add_option("--record", o.record, "In the window: keep every input event with its frame in this file (plays on the fixed clock)");
+    app.add_option("--replay", o.replay, "Headless: play a recording made with --record, frame for frame");
+    app.add_option("--status", o.status,
+                   "Write a one-line JSON status of the play here: in the window when FILE.request appears, and at the end");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -264,6 +275,16 @@ int Run(int argc, char** argv) {
         return Fail("--window wants a size like 1280x720, found \"" + o.window + "\"");
     if (!o.map.empty()) return DrawMap(o, width, height);
     if (!o.headless && !o.screenshot.empty()) return Fail("--screenshot needs --headless (in a window, use the console)");
+    if (!o.record.empty() && o.headless) return Fail("--record keeps a play in the window; drop --headless");
+    if (!o.replay.empty() && !o.headless) return Fail("--replay plays headless; add --headless");
+    if (!o.replay.empty() && !o.script.empty()) return Fail("--replay plays on its own; drop --script");
+    nw::InputRecording recording;
+    if (!o.replay.empty()) {
+        std::ifstream file(o.replay);
+        if (!file) return Fail("cannot open the recording " + o.replay);
+        std::string why;
+        if (!nw::InputRecording::Read(file, o.replay, &recording, &why)) return Fail(why);
+    }
     int autoplayLevel = 0;  // 0: the whole game
     if (!o.autoplay.empty()) {
         if (!o.headless) return Fail("--autoplay needs --headless");
@@ -303,7 +324,7 @@ int Run(int argc, char** argv) {
     // Outlives the engine: components may still write preferences while the scenes are torn down,
     // and the engine flushes the store last.
     std::unique_ptr<nw::PreferenceStore> prefs;
-    nw::Engine engine(nw::EngineOptions{.contentDir = o.content, .headless = o.headless, .virtualClock = o.headless,
+    nw::Engine engine(nw::EngineOptions{.contentDir = o.content, .headless = o.headless, .virtualClock = o.headless || !o.record.empty(),
                                         .fps = o.fps, .seed = o.seed});
     // Someone typing at a terminal keeps the session after a mistake.
     const bool interactive = o.script.empty() && isatty(STDIN_FILENO);
@@ -356,7 +377,10 @@ int Run(int argc, char** argv) {
         return status == nw::kConsoleOk ? PlayInWindow(engine, o) : status;
     }
     if (status == nw::kConsoleOk && g_stopSignal.load() == 0) {
-        if (!o.script.empty()) {
+        if (!o.replay.empty()) {
+            nw::ReplayInput(engine, recording);
+            if (!o.status.empty() && !nw::WritePlayStatus(engine, o.status)) return Fail("cannot write " + o.status);
+        } else if (!o.script.empty()) {
             status = console.Run(scriptFile, o.script);
         } else if (interactive) {
             status = nw::RunConsoleTerminal(console, ConsoleHistoryPath());

@@ -13,6 +13,7 @@ packages=(
   libedit-dev
   libsdl2-dev libopenal-dev
   libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libstb-dev fonts-dejavu-core
+  xvfb xauth xdotool imagemagick
 )
 
 missing=()

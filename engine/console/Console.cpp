@@ -197,7 +197,10 @@ int Console::RunLine(std::string_view rawLine) {
         const ConsoleCommand* command = FindConsoleCommand(name);
         if (!command)
             ConsoleBad(fmt::format("unknown command {} (\"help\" lists the commands)", QuoteConsoleText(name)));
-        status = command->run(*this, words);
+        {
+            Engine::HandlerScope handler(engine_);  // a load the line asks for waits until it returns
+            status = command->run(*this, words);
+        }
         if (!loadError_.empty()) ConsoleBad("a scene failed to load: " + std::exchange(loadError_, {}));
         if (engine_.quitRequested()) quit_ = true;  // also when asked between frames, by a call
     } catch (const ConsoleError& e) {

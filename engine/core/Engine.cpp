@@ -211,6 +211,10 @@ void Engine::EndOfFrame() {
 
 bool Engine::LoadSceneNow(int buildIndex, std::string* error) { return streamer_->LoadNow(buildIndex, error); }
 bool Engine::RequestLoad(int buildIndex) { return streamer_->Request(buildIndex); }
+
+Engine::HandlerScope::~HandlerScope() {
+    if (--engine_.handlerDepth_ == 0 && !engine_.inFrame_) engine_.streamer_->CarryOutRequested();
+}
 std::shared_ptr<LoadOperation> Engine::LoadAsync(int buildIndex) { return streamer_->LoadAsync(buildIndex); }
 
 Scene& Engine::ReplaceLoadedScenes(std::unique_ptr<Scene> next) {

@@ -83,9 +83,24 @@ public:
     // Loads a scene of the list now, replacing the loaded scenes. Returns false with `error`
     // set (nothing changed) when the file does not load.
     bool LoadSceneNow(int buildIndex, std::string* error);
-    // Loads now between frames; inside a frame or an activation, at the end of the frame.
+    // Loads now between frames; inside a frame, an activation or a handler, once it is over.
     bool RequestLoad(int buildIndex);
     std::shared_ptr<LoadOperation> LoadAsync(int buildIndex);
+
+    // Held while game code runs from outside the frame (the window's input events, a console
+    // line): a load asked for meanwhile is carried out when the outermost scope closes, after the
+    // click or call that asked has returned, so no handler sees its own objects torn down.
+    class HandlerScope {
+    public:
+        explicit HandlerScope(Engine& engine) : engine_(engine) { ++engine_.handlerDepth_; }
+        ~HandlerScope();
+        HandlerScope(const HandlerScope&) = delete;
+        HandlerScope& operator=(const HandlerScope&) = delete;
+
+    private:
+        Engine& engine_;
+    };
+    bool InHandler() const { return handlerDepth_ > 0; }
 
     // Services.
     void AddService(FrameService* service);
@@ -170,6 +185,7 @@ private:
     std::vector<Ref<Component>> destroyComponents_;
     std::unique_ptr<SceneStreamer> streamer_;
     bool inFrame_ = false;
+    int handlerDepth_ = 0;
     bool quitRequested_ = false;
     Engine* previous_ = nullptr;
 };

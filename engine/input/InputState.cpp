@@ -34,6 +34,7 @@ bool InputState::GetKeyUp(std::string_view name) const {
 }
 
 void InputState::SetKey(std::string_view name, bool down) {
+    if (down) gamepadInUse_ = NormalName(name).starts_with("pad ");
     Key& k = keys_[NormalName(name)];
     k.releaseAfterFrame = false;
     if (k.held == down) return;  // key repeat
@@ -51,6 +52,7 @@ void InputState::SetAxis(GamepadAxis axis, float value) {
     if (axis == GamepadAxis::Count) return;
     const bool trigger = axis == GamepadAxis::TriggerLeft || axis == GamepadAxis::TriggerRight;
     if (!(value == value)) value = 0;  // NaN from a broken device reads as rest
+    if (value > 0.5f || value < -0.5f) gamepadInUse_ = true;
     axes_[static_cast<int>(axis)] = std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
 }
 
@@ -94,6 +96,12 @@ void InputState::EndFrame() {
         }
     }
     pointerDelta_ = {};
+    if (!pointerModeAsked_) {
+        pointerLocked_ = false;
+        pointerVisible_ = true;
+    }
+    pointerModeAsked_ = false;
+    focusLost_ = false;
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
     for (Touch& t : touches_) {
         t.delta = {};

@@ -135,7 +135,7 @@ bool SceneStreamer::Request(int buildIndex) {
     }
     // Inside a frame, or from a hook of objects coming alive, the load waits for the end of the
     // frame: a hook must not see its own scene torn down under it.
-    if (engine_.InFrame() || engine_.activationDepth_ > 0) {
+    if (engine_.InFrame() || engine_.activationDepth_ > 0 || engine_.InHandler()) {
         pendingDirect_ = buildIndex;
         return true;
     }
@@ -178,6 +178,10 @@ std::shared_ptr<LoadOperation> SceneStreamer::LoadAsync(int buildIndex) {
 
 void SceneStreamer::ActivatePending() {
     FinishBackgroundLoads();
+    CarryOutRequested();
+}
+
+void SceneStreamer::CarryOutRequested() {
     if (pendingDirect_ >= 0) {
         const int index = std::exchange(pendingDirect_, -1);
         std::string error;

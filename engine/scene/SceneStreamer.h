@@ -28,13 +28,16 @@ public:
     // Loads a scene of the list now, replacing the loaded scenes. False with `error` set (nothing
     // changed) when the file does not load.
     bool LoadNow(int buildIndex, std::string* error);
-    // Loads now between frames; inside a frame or an activation, at the end of the frame.
+    // Loads now between frames; inside a frame or an activation, at the end of the frame; inside
+    // an engine handler scope, when the scope closes.
     bool Request(int buildIndex);
     std::shared_ptr<LoadOperation> LoadAsync(int buildIndex);
 
     // End of frame: activates the background loads that are ready and allowed, then a direct load
     // asked for during the frame.
     void ActivatePending();
+    // The direct load asked for while loads had to wait, if any.
+    void CarryOutRequested();
 
 private:
     using Prepared = PreparedWork;

@@ -1,5 +1,8 @@
 #include "world/KeyController.h"
 
+#include "nw/Input.h"
+#include "nw/SceneObject.h"
+
 #include <string>
 
 void KeyController::Bind(nw::ClassBuilder<KeyController>& b) {
@@ -12,6 +15,18 @@ void KeyController::Bind(nw::ClassBuilder<KeyController>& b) {
 NW_REGISTER(KeyController)
 
 void KeyController::Start() { kpController = GetComponent<KeyPadController>(); }
+
+void KeyController::Update() {
+    const KeyPad* pad = keyPad ? keyPad.Get() : GetComponent<KeyPad>();
+    const nw::SceneObject* panel = pad ? pad->KeyPadUI.Get() : nullptr;
+    if (!panel || !panel->activeInHierarchy()) return;
+    for (int digit = 0; digit <= 9; ++digit) {
+        const std::string d = std::to_string(digit);
+        if (nw::Input::GetKeyDown(d) || nw::Input::GetKeyDown("keypad " + d)) KeyPressNum(digit);
+    }
+    if (nw::Input::GetKeyDown("backspace")) KeyPressClr();
+    if (nw::Input::GetKeyDown("return") || nw::Input::GetKeyDown("keypad enter")) KeyPressEnt();
+}
 
 void KeyController::KeyPressNum(int keyNumber) {
     KeyPadController* controller = kpController.Get();

@@ -18,6 +18,8 @@ public:
     void KeyPressClose();
 
     void Start() override;
+    // While the panel is open the keyboard types on it too: digits, Backspace clears, Enter checks.
+    void Update() override;
 
 private:
     nw::Ref<KeyPadController> kpController;

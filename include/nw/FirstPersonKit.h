@@ -83,7 +83,8 @@ public:
     bool cursorLocked = true;
     Ref<SceneObject> heldObject;
     float interactDistance = 2.5f;
-    Ref<Text> promptLabel;     // where the prompt is written; optional
+    Ref<Text> promptLabel;     // where the prompt is written, after the key that uses it; optional
+    Ref<SceneObject> reticle;  // shown while reticleVisible and the player plays; optional
     Ref<Button> pauseButton;   // what the menu keys press; optional
     Ref<Button> resumeButton;
 

@@ -41,14 +41,21 @@ public:
     const std::vector<Touch>& touches() const { return touches_; }
     // The screen the pointer and touches are measured on.
     Vector2 screenSize() const { return screenSize_; }
+    // The last key, button or stick the player used was on a gamepad.
+    bool gamepadInUse() const { return gamepadInUse_; }
+    // The window lost the player's attention since the last frame (the kit pauses on it).
+    bool focusLost() const { return focusLost_; }
 
     // What the kit wants of the pointer: locked (hidden, only deltas) while the player looks
-    // around, free and shown while a menu is open. The window applies it.
+    // around, free and shown while a menu is open. The window applies it. A mode holds while
+    // someone asks for it every frame: a frame that asks nothing (a menu scene, no player) frees
+    // and shows the pointer, so no screen is left with a pointer it cannot use.
     bool pointerLocked() const { return pointerLocked_; }
     bool pointerVisible() const { return pointerVisible_; }
     void SetPointerMode(bool locked, bool visible) {
         pointerLocked_ = locked;
         pointerVisible_ = visible;
+        pointerModeAsked_ = true;
     }
 
     // --- filling (engine: window events, console) ---
@@ -56,7 +63,10 @@ public:
     // Down now and up again after the next frame, so one frame sees it held.
     void TapKey(std::string_view name);
     void SetAxis(GamepadAxis axis, float value);
-    void MovePointer(Vector2 position) { pointerPosition_ = position; }
+    void MovePointer(Vector2 position) {
+        pointerPosition_ = position;
+        gamepadInUse_ = false;
+    }
     void AddPointerDelta(Vector2 delta) { pointerDelta_ = pointerDelta_ + delta; }
     void TouchDown(long long id, Vector2 position);
     void TouchMove(long long id, Vector2 position);
@@ -67,6 +77,11 @@ public:
     void EndFrame();
     // Everything released (focus lost, scene tests).
     void Clear();
+    // Everything released, and focusLost() true for the next frame.
+    void LoseFocus() {
+        Clear();
+        focusLost_ = true;
+    }
 
     static std::string NormalName(std::string_view name);
 
@@ -84,8 +99,11 @@ private:
     Vector2 pointerDelta_{};
     std::vector<Touch> touches_;
     Vector2 screenSize_{1920, 1080};
-    bool pointerLocked_ = true;
-    bool pointerVisible_ = false;
+    bool pointerLocked_ = false;
+    bool pointerVisible_ = true;
+    bool pointerModeAsked_ = false;  // this frame
+    bool focusLost_ = false;
+    bool gamepadInUse_ = false;
 };
 
 namespace Input {

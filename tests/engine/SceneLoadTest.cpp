@@ -112,6 +112,25 @@ TEST_F(SceneLoad, LoadRequestedInsideAFrameHappensAtItsEnd) {
     EXPECT_EQ(nw::SceneManagement::GetActiveScene().name, "Beta");
 }
 
+// A click or a console line runs the game's handlers between frames: the scene they ask for comes
+// only once the outermost of them has returned, never under a handler still running.
+TEST_F(SceneLoad, LoadRequestedInsideAHandlerHappensWhenItReturns) {
+    ASSERT_TRUE(nw::SceneManagement::LoadScene(0));
+    {
+        nw::Engine::HandlerScope click(*engine);
+        {
+            nw::Engine::HandlerScope handler(*engine);
+            EXPECT_TRUE(nw::SceneManagement::LoadScene(1));
+            EXPECT_EQ(nw::SceneManagement::GetActiveScene().name, "Alpha");
+        }
+        EXPECT_EQ(nw::SceneManagement::GetActiveScene().name, "Alpha");  // the click is still running
+    }
+    EXPECT_EQ(nw::SceneManagement::GetActiveScene().name, "Beta");
+    // Outside every handler a load is direct, as before.
+    EXPECT_TRUE(nw::SceneManagement::LoadScene(0));
+    EXPECT_EQ(nw::SceneManagement::GetActiveScene().name, "Alpha");
+}
+
 TEST_F(SceneLoad, NamesAndIndicesOutsideTheListChangeNothing) {
     ASSERT_TRUE(nw::SceneManagement::LoadScene(0));
     Take();

@@ -76,8 +76,8 @@ TEST_F(SdlInput, TheLockedMouseLooksAndTheFreeOneDoesNot) {
     auto* fps = player->GetComponent<nw::fps::FPSPlayer>();
     SDL_Event move{};
     move.type = SDL_MOUSEMOTION;
-    move.motion.xrel = 100;  // 100 pixels right: 10 units at sensitivity 2 is 20 degrees
-    move.motion.yrel = 50;   // down
+    move.motion.xrel = 400;  // 400 counts right: 100 look pixels, 10 units at sensitivity 2 is 20 degrees
+    move.motion.yrel = 200;  // down
     Push(move);
     Frames(1);
     EXPECT_NEAR(player->transform().eulerAngles().y, 20.0f, 1e-3f);

@@ -15,6 +15,7 @@ void InteractionManager::Bind(ClassBuilder<InteractionManager>& b) {
         .Field("heldObject", &InteractionManager::heldObject)
         .Field("interactDistance", &InteractionManager::interactDistance)
         .Field("promptLabel", &InteractionManager::promptLabel)
+        .Field("reticle", &InteractionManager::reticle)
         .Field("pauseButton", &InteractionManager::pauseButton)
         .Field("resumeButton", &InteractionManager::resumeButton)
         .Property("playerEnabled", &InteractionManager::IsPlayerEnabled)
@@ -109,16 +110,26 @@ void InteractionManager::Update() {
     InputState& in = Input::Current();
     in.SetPointerMode(cursorLocked, cursorVisible);
 
+    const GameMenu* menu = Kit().gameMenu();
+    const bool menuOpen = menu && menu->isOpen;
     if (in.GetKeyDown("escape") || in.GetKeyDown("pad start")) {
-        const GameMenu* menu = Kit().gameMenu();
-        Button* button = (menu && menu->isOpen ? resumeButton : pauseButton).Get();
+        Button* button = (menuOpen ? resumeButton : pauseButton).Get();
         if (button) button->Press();
+    } else if (in.focusLost() && !menuOpen) {
+        // A player who turns to another window finds the game waiting, not over.
+        if (Button* button = pauseButton.Get()) button->Press();
     }
     if (playerEnabled_) FindTarget();
     else target_.Reset();
     if (Text* label = promptLabel.Get()) {
         std::string text = prompt();
+        // The prompt names what to press, on the device in the player's hands.
+        if (!text.empty()) text = (in.gamepadInUse() ? "(A)  " : "[E]  ") + text;
         if (label->text() != text) label->SetText(text);
+    }
+    if (SceneObject* r = reticle.Get()) {
+        const bool show = reticleVisible && playerEnabled_;
+        if (r->activeSelf() != show) r->SetActive(show);
     }
     if (playerEnabled_ && (in.GetKeyDown("e") || in.GetKeyDown("pad a"))) {
         if (Interactable* it = target()) it->Interact();

@@ -11,8 +11,8 @@ namespace nw::input {
 
 namespace {
 
-// The finger the mouse plays while the pointer is free.
-constexpr long long kMouseFinger = -1;
+// The look's pointer movement for one count of the mouse.
+constexpr float kLookPerCount = 0.25f;
 
 struct Devices {
     std::vector<SDL_GameController*> controllers;
@@ -66,16 +66,16 @@ void OpenController(int deviceIndex) {
         D().controllers.push_back(c);
 }
 
-void CloseController(SDL_JoystickID id, InputState& in) {
+// True when it was one of ours.
+bool CloseController(SDL_JoystickID id) {
     auto& list = D().controllers;
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) != id) continue;
         SDL_GameControllerClose(*it);
         list.erase(it);
-        // A stick held when the pad went away must not keep the player walking.
-        for (int a = 0; a < static_cast<int>(GamepadAxis::Count); ++a) in.SetAxis(static_cast<GamepadAxis>(a), 0);
-        return;
+        return true;
     }
+    return false;
 }
 
 }  // namespace
@@ -99,70 +99,101 @@ void BeginFrame() {
     }
 }
 
-bool HandleSdlEvent(const SDL_Event& e) {
-    InputState& in = Input::Current();
+void TranslateSdlEvent(const SDL_Event& e, Vector2 pixelsPerUnit, std::vector<InputEvent>& out) {
+    auto pixels = [&](int x, int y) { return Vector2{x * pixelsPerUnit.x, y * pixelsPerUnit.y}; };
+    InputEvent ev;
     switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        in.SetKey(KeyName(e.key.keysym), e.type == SDL_KEYDOWN);
-        return true;
-    case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID) return true;  // the finger events say it already
-        in.MovePointer({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
-        if (in.pointerLocked()) in.AddPointerDelta({static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel)});
-        else if (e.motion.state & SDL_BUTTON_LMASK)
-            in.TouchMove(kMouseFinger, {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)});
-        return true;
+        ev.kind = InputEvent::Kind::Key;
+        ev.name = KeyName(e.key.keysym);
+        ev.down = e.type == SDL_KEYDOWN;
+        break;
+    case SDL_MOUSEMOTION: {
+        if (e.motion.which == SDL_TOUCH_MOUSEID) return;  // the finger events say it already
+        const Vector2 at = pixels(e.motion.x, e.motion.y);
+        ev.kind = InputEvent::Kind::Motion;
+        ev.x = at.x;
+        ev.y = at.y;
+        // A desktop mouse sends many counts per turn: at the settings' middle sensitivity a count
+        // turns the view an eighth of a degree, as shooters on a PC do by default.
+        ev.dx = static_cast<float>(e.motion.xrel) * kLookPerCount;
+        ev.dy = static_cast<float>(e.motion.yrel) * kLookPerCount;
+        ev.down = (e.motion.state & SDL_BUTTON_LMASK) != 0;
+        break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-        if (e.button.which == SDL_TOUCH_MOUSEID) return true;
-        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-        const Vector2 at{static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
-        in.MovePointer(at);
-        in.SetKey(MouseButtonName(e.button.button), down);
-        if (e.button.button == SDL_BUTTON_LEFT) {
-            if (down && !in.pointerLocked()) in.TouchDown(kMouseFinger, at);
-            else if (!down) in.TouchUp(kMouseFinger, at);
-        }
-        return true;
+        if (e.button.which == SDL_TOUCH_MOUSEID) return;
+        const Vector2 at = pixels(e.button.x, e.button.y);
+        ev.kind = InputEvent::Kind::Button;
+        ev.name = MouseButtonName(e.button.button);
+        ev.down = e.type == SDL_MOUSEBUTTONDOWN;
+        ev.x = at.x;
+        ev.y = at.y;
+        break;
     }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-        const Vector2 size = in.screenSize();
-        const Vector2 at{e.tfinger.x * size.x, e.tfinger.y * size.y};
-        const long long id = static_cast<long long>(e.tfinger.fingerId);
-        if (e.type == SDL_FINGERDOWN) in.TouchDown(id, at);
-        else if (e.type == SDL_FINGERMOTION) in.TouchMove(id, at);
-        else in.TouchUp(id, at);
-        return true;
+        const Vector2 size = Input::Current().screenSize();
+        ev.kind = e.type == SDL_FINGERDOWN   ? InputEvent::Kind::FingerDown
+                  : e.type == SDL_FINGERUP ? InputEvent::Kind::FingerUp
+                                           : InputEvent::Kind::FingerMove;
+        ev.id = static_cast<long long>(e.tfinger.fingerId);
+        ev.x = e.tfinger.x * size.x;
+        ev.y = e.tfinger.y * size.y;
+        break;
     }
     case SDL_CONTROLLERDEVICEADDED:
         OpenController(e.cdevice.which);
-        return true;
+        return;
     case SDL_CONTROLLERDEVICEREMOVED:
-        CloseController(e.cdevice.which, in);
-        return true;
+        // A stick held when the pad went away must not keep the player walking.
+        if (CloseController(e.cdevice.which))
+            for (int a = 0; a < static_cast<int>(GamepadAxis::Count); ++a) {
+                InputEvent rest;
+                rest.kind = InputEvent::Kind::Axis;
+                rest.id = a;
+                out.push_back(rest);
+            }
+        return;
     case SDL_CONTROLLERAXISMOTION: {
         const GamepadAxis axis = AxisOf(e.caxis.axis);
-        if (axis != GamepadAxis::Count) in.SetAxis(axis, AxisValue(axis, e.caxis.value));
-        return true;
+        if (axis == GamepadAxis::Count) return;
+        ev.kind = InputEvent::Kind::Axis;
+        ev.id = static_cast<long long>(axis);
+        ev.x = AxisValue(axis, e.caxis.value);
+        break;
     }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
         const char* name = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
-        if (name) in.SetKey(std::string("pad ") + name, e.type == SDL_CONTROLLERBUTTONDOWN);
-        return true;
+        if (!name) return;
+        ev.kind = InputEvent::Kind::Key;
+        ev.name = std::string("pad ") + name;
+        ev.down = e.type == SDL_CONTROLLERBUTTONDOWN;
+        break;
     }
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            in.SetScreenSize({static_cast<float>(e.window.data1), static_cast<float>(e.window.data2)});
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-            in.Clear();  // keys held while focus left would never see their release
-        return e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            ev.kind = InputEvent::Kind::Focus;
+            ev.down = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+            break;
+        }
+        return;  // the window follows its size in drawable pixels itself
     default:
-        return false;
+        return;
     }
+    out.push_back(std::move(ev));
+}
+
+bool HandleSdlEvent(const SDL_Event& e) {
+    static InputFeed feed;
+    std::vector<InputEvent> events;
+    TranslateSdlEvent(e, {1, 1}, events);
+    for (const InputEvent& ev : events) feed.Apply(ev);
+    return !events.empty() || e.type == SDL_CONTROLLERDEVICEADDED || e.type == SDL_CONTROLLERDEVICEREMOVED;
 }
 
 }  // namespace nw::input

@@ -152,6 +152,30 @@ TEST_F(Keypad, ThePanelHandsTheControlsOverAndTheRightCodeClosesIt) {
     EXPECT_EQ(model->tag(), "Untagged") << "the ray opener cannot open it again";
 }
 
+// The keyboard's digits (top row and number pad), Backspace and Enter work the open panel; with
+// the panel closed they type nothing.
+TEST_F(Keypad, TheKeyboardTypesOnTheOpenPanel) {
+    Build(R"(, "characterLim": 3, "validCode": "407")");
+    auto tap = [&](const char* key) {
+        nw::Input::Current().TapKey(key);
+        engine->Step();
+        engine->Step();
+    };
+    tap("4");
+    EXPECT_EQ(display->text(), "") << "the panel is closed";
+    nw::Objects::Find("Keypad")->GetComponent<KeyPad>()->ShowKeypadUI(true);
+    tap("9");
+    tap("backspace");
+    EXPECT_EQ(display->text(), "");
+    tap("4");
+    tap("keypad 0");
+    tap("7");
+    EXPECT_EQ(display->text(), "407");
+    tap("return");
+    EXPECT_EQ(successes, 1);
+    EXPECT_FALSE(panel->activeSelf());
+}
+
 TEST_F(Keypad, AnEmptyEntryMatchesOnlyAnEmptyCode) {
     Build(R"(, "characterLim": 0)");
     keys->KeyPressEnt();
