@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/gfx/Renderer.h"
+#include "engine/os/FrameLoop.h"
 #include "engine/os/egl/Offscreen.h"
 #include "engine/input/InputEvents.h"
 #include "engine/input/InputRecording.h"
@@ -95,13 +96,14 @@ public:
     void Run() {
         SyncSize();
         auto next = std::chrono::steady_clock::now();
-        while (!engine_.quitRequested()) {
-            if (!PumpEvents()) break;
+        os::RunFrames([this, next]() mutable {
+            if (engine_.quitRequested() || !PumpEvents()) return false;
             engine_.Step();
             Present();
             AnswerStatusRequest();
             if (engine_.clock().isVirtual()) next = Pace(next);
-        }
+            return true;
+        });
         recorder_.Close(engine_.clock().frameCount);
         if (!o_.status.empty()) WritePlayStatus(engine_, o_.status);
     }
@@ -191,6 +193,10 @@ private:
 }  // namespace
 
 bool DisplayAvailable(std::string* why) {
+#ifdef __EMSCRIPTEN__
+    (void)why;
+    return true;  // the page's canvas
+#endif
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         if (why) *why = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return false;
