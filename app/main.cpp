@@ -8,7 +8,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/LogSink.h"
 #include "engine/os/egl/Offscreen.h"
-#include "engine/kits/fps/SavedGame.h"
 #include "play/map/MapCommand.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
@@ -336,8 +335,6 @@ int Run(int argc, char** argv) {
     } else {
         const std::filesystem::path file = o.prefs ? std::filesystem::path(*o.prefs) : nw::DefaultPrefsPath();
         prefs = std::make_unique<nw::SqlitePreferenceStore>(file);
-        // The kit's saved games sit beside the preferences, one file per save.
-        nw::fps::SetSavedGameDirectory(file.parent_path() / "saves");
     }
     engine.SetPrefs(prefs.get());
     StopOnSignal stopOnSignal(engine);

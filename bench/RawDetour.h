@@ -15,8 +15,10 @@ class RawDetourPath {
 public:
     using Mesh = nw::nav::NavMeshDetour;
 
-    bool Init(const dtNavMesh& mesh) {
-        filter_.setIncludeFlags(0xffff);
+    // `include`: the polygon flags the query may walk (the engine leaves out floor switched to
+    // NotWalkableArea, a locked door's way).
+    bool Init(const dtNavMesh& mesh, unsigned short include = 0xffff) {
+        filter_.setIncludeFlags(include);
         const NavMeshBuildSettings settings;
         extents_[0] = extents_[2] = settings.pathEndpointSearchRadius;
         extents_[1] = settings.pathEndpointSearchHeight;
@@ -31,7 +33,10 @@ public:
         query_.findNearestPoly(a, extents_, &filter_, &startRef, start);
         query_.findNearestPoly(b, extents_, &filter_, &endRef, end);
         int polyCount = 0;
-        query_.findPath(startRef, endRef, start, end, &filter_, polys_, &polyCount, Mesh::kMaxPathPolys);
+        const dtStatus status =
+            query_.findPath(startRef, endRef, start, end, &filter_, polys_, &polyCount, Mesh::kMaxPathPolys);
+        complete_ = !dtStatusFailed(status) && !dtStatusDetail(status, DT_PARTIAL_RESULT) && polyCount > 0 &&
+                    polys_[polyCount - 1] == endRef;
         query_.findStraightPath(start, end, polys_, polyCount, corners_, nullptr, nullptr, &cornerCount_,
                                 Mesh::kMaxCorners);
         float length = 0;
@@ -45,6 +50,8 @@ public:
     }
 
     int cornerCount() const { return cornerCount_; }
+    // Whether the last path reached its end's polygon.
+    bool complete() const { return complete_; }
 
 private:
     dtNavMeshQuery query_;
@@ -53,6 +60,7 @@ private:
     dtPolyRef polys_[Mesh::kMaxPathPolys] = {};
     float corners_[Mesh::kMaxCorners * 3] = {};
     int cornerCount_ = 0;
+    bool complete_ = false;
 };
 
 }  // namespace nw::bench

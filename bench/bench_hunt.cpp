@@ -4,6 +4,8 @@
 // first level with the clown chasing the player; and building that level's nav mesh.
 #include "bench/BenchLevel.h"
 #include "bench/RawDetour.h"
+#include "bench/ShippedLevel.h"
+#include "engine/nav/NavAreas.h"
 #include "enemies/KillerClown.h"
 #include "engine/core/Engine.h"
 #include "engine/nav/NavMeshDetour.h"
@@ -145,6 +147,90 @@ void BM_GameplayFrame_ClownChasing(benchmark::State& state) {
     state.counters["chase_share"] = double(chaseFrames) / double(state.iterations());
 }
 BENCHMARK(BM_GameplayFrame_ClownChasing)->Unit(benchmark::kMicrosecond);
+
+// --- the largest shipped level -------------------------------------------------------------------
+
+// Walking lengths from the clown to the player: short, medium, long (the long one well past any
+// chase distance, which is raised so the test plans the whole path).
+constexpr float kChaseLengths[] = {4.6f, 28.5f, 66.7f};
+
+struct LargestLevelChase {
+    nw::bench::ShippedLevel level;
+    KillerClown* clown = nullptr;
+    Vector3 source{}, target{};
+    bool Load(benchmark::State& state) {
+        if (!level.Load(state, nw::bench::kLargestLevel, 4)) return false;
+        clown = nw::Objects::FindObjectOfType<KillerClown>();
+        nw::SceneObject* player = nw::Objects::FindWithTag("Player");
+        if (!clown || !player || !clown->agent()) {
+            state.SkipWithError("no clown or no player");
+            return false;
+        }
+        clown->SetEnabled(false);  // only the test itself is timed, not the frame step
+        source = clown->agent()->nextPosition();
+        const float wanted = kChaseLengths[state.range(0)];
+        const Vector3 floor = nw::bench::PointsAtLengths(*level.Mesh(), source, {wanted})[0];
+        target = floor + Vector3{0, 0.9f, 0};  // the middle of the player's body
+        player->transform().SetPosition(target);
+        clown->chaseDistance = 1000;
+        state.counters["walk_m"] = wanted;
+        return true;
+    }
+};
+
+void BM_ChaseTest_LargestLevel_KillerClown(benchmark::State& state) {
+    LargestLevelChase chase;
+    if (!chase.Load(state)) return;
+    if (!chase.clown->CanChasePlayer()) {
+        state.SkipWithError("no chase");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(chase.clown->CanChasePlayer());
+}
+BENCHMARK(BM_ChaseTest_LargestLevel_KillerClown)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// The same endpoints in raw Detour calls, with the clown's filter: every area but the floor of
+// locked doors.
+void BM_ChaseTest_LargestLevel_RawDetour(benchmark::State& state) {
+    LargestLevelChase chase;
+    if (!chase.Load(state)) return;
+    nw::bench::RawDetourPath raw;
+    if (!raw.Init(chase.level.Mesh()->Raw(), nw::nav::IncludeFlagsForMask(chase.clown->agent()->areaMask))) {
+        state.SkipWithError("no Detour query");
+        return;
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(raw.Length(chase.source, chase.target) <= chase.clown->chaseDistance);
+    state.counters["corners"] = raw.cornerCount();
+}
+BENCHMARK(BM_ChaseTest_LargestLevel_RawDetour)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+// A whole gameplay frame with the clown chasing at NightMare, on the first level (arg 1) and the
+// largest (arg 40): the player stands 12 m of walking from where the clown starts, and the clown
+// is put back whenever it comes close, so every frame is a chase frame.
+void BM_GameplayFrame_ClownChasing_Level(benchmark::State& state) {
+    nw::bench::ShippedLevel level;
+    if (!level.Load(state, static_cast<int>(state.range(0)), 4)) return;
+    auto* clown = nw::Objects::FindObjectOfType<KillerClown>();
+    nw::SceneObject* player = nw::Objects::FindWithTag("Player");
+    if (!clown || !player || !clown->agent()) {
+        state.SkipWithError("no clown or no player");
+        return;
+    }
+    auto* agent = clown->agent().Get();
+    const Vector3 start = agent->nextPosition();
+    const Vector3 hideout = nw::bench::PointsAtLengths(*level.Mesh(), start, {12})[0] + Vector3{0, 0.9f, 0};
+    player->transform().SetPosition(hideout);
+    int chaseFrames = 0;
+    for (auto _ : state) {
+        if (Vector3::Distance(clown->transform().position(), hideout) < 4) agent->Warp(start);
+        player->transform().SetPosition(hideout);
+        level.engine->Step();
+        chaseFrames += clown->CurrentState() == KillerClown::Chase;
+    }
+    if (clown->isPlayerDead) state.SkipWithError("the clown caught the player");
+    state.counters["chase_share"] = double(chaseFrames) / double(state.iterations());
+}
+BENCHMARK(BM_GameplayFrame_ClownChasing_Level)->Arg(nw::bench::kFirstLevel)->Arg(nw::bench::kLargestLevel)->Unit(benchmark::kMicrosecond);
 
 // Building the first level's nav mesh from its walkable surface.
 void BM_NavMeshBuild_FirstLevel(benchmark::State& state) {

@@ -6,6 +6,9 @@
 // query walks the starts that cycle produced.
 #include "bench/BenchLevel.h"
 #include "bench/RawDetour.h"
+#include "bench/ShippedLevel.h"
+#include "engine/nav/NavAreas.h"
+#include "nw/Objects.h"
 #include "engine/core/Engine.h"
 #include "engine/nav/NavMeshDetour.h"
 #include "guidance/mapPathCreator.h"
@@ -108,6 +111,71 @@ void BM_PathLine_RawDetour(benchmark::State& state) {
     state.counters["corners"] = raw.cornerCount();
 }
 BENCHMARK(BM_PathLine_RawDetour)->Unit(benchmark::kMicrosecond);
+
+// --- the largest shipped level -------------------------------------------------------------------
+
+// The level's own path line, from where the player starts to a point at a walking length of
+// 4.6, 28.5 or 66.7 m: its frame step (with the level's colliders under the ray down) beside the
+// raw Detour query over the same starts.
+constexpr float kLineLengths[] = {4.6f, 28.5f, 66.7f};
+
+struct LargestLevelLine {
+    nw::bench::ShippedLevel level;
+    mapPathCreator* creator = nullptr;
+    Vector3 destination{};
+    bool Load(benchmark::State& state) {
+        if (!level.Load(state, nw::bench::kLargestLevel, 2)) return false;
+        creator = nw::Objects::FindObjectOfType<mapPathCreator>(true);
+        nw::SceneObject* player = nw::Objects::FindWithTag("Player");
+        if (!creator || !player) {
+            state.SkipWithError("no path line or no player");
+            return false;
+        }
+        nw::NavMeshHit floor;
+        if (!nw::NavMeshQueries::SamplePosition(player->transform().position(), floor, 2.5f, nw::AllAreas)) {
+            state.SkipWithError("the player stands off the mesh");
+            return false;
+        }
+        const float wanted = kLineLengths[state.range(0)];
+        destination = nw::bench::PointsAtLengths(*level.Mesh(), floor.position, {wanted})[0];
+        nw::SceneObject* marker = nw::SceneObject::Create("BenchMarker");
+        marker->transform().SetPosition(floor.position + Vector3{0, 1, 0});
+        nw::SceneObject* end = nw::SceneObject::Create("BenchObjective");
+        end->transform().SetPosition(destination);
+        creator->targetSphere = &marker->transform();
+        creator->endTransform = &end->transform();
+        creator->SetEnabled(false);  // only its own step is timed
+        state.counters["walk_m"] = wanted;
+        return true;
+    }
+};
+
+void BM_PathLine_LargestLevel_Frame(benchmark::State& state) {
+    LargestLevelLine line;
+    if (!line.Load(state)) return;
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame++ % kCycle == 0) nw::Random::InitState(kSeed);
+        line.creator->Update();
+    }
+    if (line.creator->WayPoints().size() < 2) state.SkipWithError("no path drawn");
+}
+BENCHMARK(BM_PathLine_LargestLevel_Frame)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+
+void BM_PathLine_LargestLevel_RawDetour(benchmark::State& state) {
+    LargestLevelLine line;
+    if (!line.Load(state)) return;
+    nw::bench::RawDetourPath raw;
+    if (!raw.Init(line.level.Mesh()->Raw(), nw::nav::IncludeFlagsForMask(nw::AllAreas))) {
+        state.SkipWithError("no Detour query");
+        return;
+    }
+    const std::vector<Vector3> starts = CycleStarts(*line.creator);
+    size_t frame = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(raw.Length(starts[frame++ % starts.size()], line.destination));
+    state.counters["corners"] = raw.cornerCount();
+}
+BENCHMARK(BM_PathLine_LargestLevel_RawDetour)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -5,6 +5,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "nw/Physics.h"
 #include "nw/Transform.h"
+#include "bench/ShippedLevel.h"
+#include "nw/Objects.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,11 +26,11 @@ public:
 };
 NW_REGISTER(Counter)
 
-std::vector<nw::SceneObject*> BuildField() {
+std::vector<nw::SceneObject*> BuildField(int side = kSide) {
     std::vector<nw::SceneObject*> field;
-    for (int i = 0; i < kSide; ++i)
-        for (int k = 0; k < kSide; ++k) {
-            const int n = i * kSide + k;
+    for (int i = 0; i < side; ++i)
+        for (int k = 0; k < side; ++k) {
+            const int n = i * side + k;
             nw::SceneObject* o = nw::SceneObject::Create("c" + std::to_string(n));
             // Every 43rd one sits against the next in its row, so about 24 pairs touch.
             const bool touching = n % 43 == 0;
@@ -113,6 +115,50 @@ void BM_RaycastAcross1000(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RaycastAcross1000)->Unit(benchmark::kMicrosecond);
+
+// Query cost against collider count: fields of 8 x 8 up to 64 x 64 colliders, stepped once (as
+// every frame does), a short ray down and a small sphere at a spot in the middle of the field, as
+// the path line and the interaction checks ask. The figures should not grow with the field.
+void BM_QueryCost_RayDown(benchmark::State& state) {
+    nw::Engine engine;
+    const int side = static_cast<int>(state.range(0));
+    BuildField(side);
+    nw::PhysicsWorld* world = nw::PhysicsWorld::Current();
+    world->Step();
+    const float middle = side * 1.5f;
+    nw::RaycastHit hit;
+    for (auto _ : state) benchmark::DoNotOptimize(nw::Physics::Raycast({middle, 3, middle}, {0, -1, 0}, hit, 5));
+    state.counters["colliders"] = static_cast<double>(world->colliderCount());
+}
+BENCHMARK(BM_QueryCost_RayDown)->RangeMultiplier(2)->Range(8, 64)->Unit(benchmark::kMicrosecond);
+
+void BM_QueryCost_OverlapSphere(benchmark::State& state) {
+    nw::Engine engine;
+    const int side = static_cast<int>(state.range(0));
+    BuildField(side);
+    nw::PhysicsWorld* world = nw::PhysicsWorld::Current();
+    world->Step();
+    const float middle = side * 1.5f;
+    for (auto _ : state) benchmark::DoNotOptimize(nw::Physics::OverlapSphere({middle, 0, middle}, 1.0f));
+    state.counters["colliders"] = static_cast<double>(world->colliderCount());
+}
+BENCHMARK(BM_QueryCost_OverlapSphere)->RangeMultiplier(2)->Range(8, 64)->Unit(benchmark::kMicrosecond);
+
+// The same short ray down from where the player stands, on the first shipped level and the largest.
+void BM_QueryCost_RayDown_Level(benchmark::State& state) {
+    nw::bench::ShippedLevel level;
+    if (!level.Load(state, static_cast<int>(state.range(0)), 2)) return;
+    nw::SceneObject* player = nw::Objects::FindWithTag("Player");
+    if (!player) {
+        state.SkipWithError("no player");
+        return;
+    }
+    const nw::Vector3 from = player->transform().position() + nw::Vector3{0, 1, 0};
+    nw::RaycastHit hit;
+    for (auto _ : state) benchmark::DoNotOptimize(nw::Physics::Raycast(from, {0, -1, 0}, hit, 5));
+    state.counters["colliders"] = static_cast<double>(nw::PhysicsWorld::Current()->colliderCount());
+}
+BENCHMARK(BM_QueryCost_RayDown_Level)->Arg(nw::bench::kFirstLevel)->Arg(nw::bench::kLargestLevel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -84,7 +84,27 @@ std::optional<std::string> CheckNavGeometry(const NavGeometry& g) {
                                    NavAreaCount - 1);
         }
     }
+    for (size_t i = 0; i < g.obstacles.size(); ++i) {
+        const NavObstacleVolume& v = g.obstacles[i];
+        bool finite = std::isfinite(v.minY) && std::isfinite(v.maxY);
+        for (const Vector3& c : v.corners) finite = finite && std::isfinite(c.x) && std::isfinite(c.z);
+        if (!finite) return fmt::format("nav geometry: obstacle volume {} is not finite", i);
+    }
     return std::nullopt;
+}
+
+bool InsideFootprint(const NavObstacleVolume& v, float x, float z) {
+    int sign = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Vector3& a = v.corners[i];
+        const Vector3& b = v.corners[(i + 1) % 4];
+        const float cross = (b.x - a.x) * (z - a.z) - (b.z - a.z) * (x - a.x);
+        if (cross == 0) continue;
+        const int s = cross > 0 ? 1 : -1;
+        if (sign != 0 && s != sign) return false;
+        sign = s;
+    }
+    return true;
 }
 
 }  // namespace nw::nav

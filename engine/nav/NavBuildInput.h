@@ -14,4 +14,7 @@ constexpr int kMaxGridCells = 4096;
 std::optional<std::string> CheckNavSettings(const NavMeshBuildSettings& settings);
 std::optional<std::string> CheckNavGeometry(const NavGeometry& geometry);
 
+// Whether the ground point (x, z) lies inside the volume's footprint (either winding).
+bool InsideFootprint(const NavObstacleVolume& volume, float x, float z);
+
 }  // namespace nw::nav

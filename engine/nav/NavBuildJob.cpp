@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 #include <type_traits>
 
 namespace nw::nav {
@@ -42,7 +44,7 @@ bool SameNavBuild(const NavBuildJob& a, const NavBuildJob& b) {
     static_assert(std::is_trivially_copyable_v<NavMeshBuildSettings>);
     return std::memcmp(&a.settings, &b.settings, sizeof(NavMeshBuildSettings)) == 0 &&
            SameBytes(a.geometry.vertices, b.geometry.vertices) && SameBytes(a.geometry.indices, b.geometry.indices) &&
-           SameBytes(a.geometry.areas, b.geometry.areas);
+           SameBytes(a.geometry.areas, b.geometry.areas) && SameBytes(a.geometry.obstacles, b.geometry.obstacles);
 }
 
 std::string CheckSurfaceIndices(const std::vector<Vector3>& vertices, const std::vector<int>& triangles) {
@@ -60,6 +62,28 @@ void AppendSurfaceGeometry(NavGeometry& all, const NavGeometry& g) {
     for (int i : g.indices) all.indices.push_back(base + i);
     if (g.areas.empty()) all.areas.resize(all.areas.size() + g.indices.size() / 3, WalkableArea);
     else all.areas.insert(all.areas.end(), g.areas.begin(), g.areas.end());
+    all.obstacles.insert(all.obstacles.end(), g.obstacles.begin(), g.obstacles.end());
+}
+
+NavObstacleVolume ObstacleVolume(Vector3 center, Vector3 size, const std::function<Vector3(Vector3)>& toWorld) {
+    const Vector3 lo = center - size * 0.5f, hi = center + size * 0.5f;
+    NavObstacleVolume v;
+    const Vector3 ring[4] = {{lo.x, 0, lo.z}, {lo.x, 0, hi.z}, {hi.x, 0, hi.z}, {hi.x, 0, lo.z}};
+    v.minY = std::numeric_limits<float>::infinity();
+    v.maxY = -v.minY;
+    for (int i = 0; i < 4; ++i) {
+        const Vector3 bottom = toWorld({ring[i].x, lo.y, ring[i].z}), top = toWorld({ring[i].x, hi.y, ring[i].z});
+        v.corners[i] = {bottom.x, 0, bottom.z};
+        v.minY = std::min({v.minY, bottom.y, top.y});
+        v.maxY = std::max({v.maxY, bottom.y, top.y});
+    }
+    return v;
+}
+
+void SortObstacles(std::vector<NavObstacleVolume>& volumes) {
+    std::sort(volumes.begin(), volumes.end(), [](const NavObstacleVolume& a, const NavObstacleVolume& b) {
+        return std::memcmp(&a, &b, sizeof(NavObstacleVolume)) < 0;
+    });
 }
 
 }  // namespace nw::nav

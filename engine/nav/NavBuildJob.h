@@ -6,6 +6,7 @@
 #include "nw/NavAgent.h"
 #include "nw/Navigation.h"
 
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -86,5 +87,11 @@ NavGeometry SurfaceWorldGeometry(const std::vector<Vector3>& vertices, const std
 
 // Adds one surface's world geometry to the merged geometry of a build.
 void AppendSurfaceGeometry(NavGeometry& all, const NavGeometry& surface);
+
+// An obstacle's box (center and size in its object's space) as a volume in the world; `toWorld`
+// maps a point of the obstacle's object. The box is taken as upright (turned about y only).
+NavObstacleVolume ObstacleVolume(Vector3 center, Vector3 size, const std::function<Vector3(Vector3)>& toWorld);
+// Obstacles come alive in no order that both the file reading and the live scene share.
+void SortObstacles(std::vector<NavObstacleVolume>& volumes);
 
 }  // namespace nw::nav

@@ -127,6 +127,15 @@ float NavMeshAgent::PathLengthLowerBound(Vector3 target) const {
     return mesh ? mesh->PathLengthLowerBound(position_, target, areaMask) : none;
 }
 
+bool NavMeshAgent::CalculatePathWithin(Vector3 target, float maxLength, NavMeshPath& path) const {
+    path.ClearCorners();
+    if (!isActiveAndEnabled()) return false;
+    const_cast<NavMeshAgent*>(this)->Place();
+    if (!onMesh_) return false;
+    const NavMesh* mesh = NavMeshQueries::Current();
+    return mesh && mesh->CalculatePathWithin(position_, target, areaMask, maxLength, path);
+}
+
 bool NavMeshAgent::SetPath(const NavMeshPath& path) {
     if (!Place() || path.status == NavMeshPathStatus::PathInvalid || path.corners.empty()) return false;
     path_ = path;

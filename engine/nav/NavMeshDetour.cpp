@@ -1,6 +1,7 @@
 #include "engine/nav/NavMeshDetour.h"
 
 #include "engine/nav/NavAreas.h"
+#include "engine/nav/NavBuildInput.h"
 
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>
@@ -11,8 +12,12 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <type_traits>
+#include <vector>
 
 namespace nw::nav {
+
+static_assert(std::is_same_v<dtPolyRef, unsigned int>, "the header names polygon refs as unsigned int");
 
 namespace {
 
@@ -51,7 +56,7 @@ public:
             if (distanceSqr <= bestDistanceSqr_) {
                 bestDistanceSqr_ = distanceSqr;
                 std::copy(closest, closest + 3, best_);
-                area_ = polys[i]->getArea();
+                flags_ = polys[i]->flags;
                 found_ = true;
             }
         }
@@ -60,15 +65,45 @@ public:
     bool found() const { return found_; }
     float distanceSqr() const { return bestDistanceSqr_; }
     const float* point() const { return best_; }
-    unsigned char area() const { return area_; }
+    unsigned short flags() const { return flags_; }
 
 private:
     const dtNavMeshQuery& query_;
     const float* point_;
     float bestDistanceSqr_;
     float best_[3] = {};
-    unsigned char area_ = 0;
+    unsigned short flags_ = 0;
     bool found_ = false;
+};
+
+// The polygons built for an obstacle volume: marked as such, with their middle inside it.
+class ObstaclePolygons final : public dtPolyQuery {
+public:
+    explicit ObstaclePolygons(const NavObstacleVolume& volume) : volume_(volume) {}
+
+    void process(const dtMeshTile* tile, dtPoly** polys, dtPolyRef* refs, int count) override {
+        for (int i = 0; i < count; ++i) {
+            const dtPoly& p = *polys[i];
+            if (!UnderObstacle(p.getArea()) || p.vertCount == 0) continue;
+            float x = 0, y = 0, z = 0;
+            for (int v = 0; v < p.vertCount; ++v) {
+                const float* at = &tile->verts[p.verts[v] * 3];
+                x += at[0], y += at[1], z += at[2];
+            }
+            x /= p.vertCount, y /= p.vertCount, z /= p.vertCount;
+            if (InsideFootprint(volume_, x, z) && y >= volume_.minY - 1 && y <= volume_.maxY + 1)
+                found.push_back({refs[i], GameArea(p.getArea())});
+        }
+    }
+
+    struct Found {
+        dtPolyRef ref;
+        std::uint8_t builtArea;
+    };
+    std::vector<Found> found;
+
+private:
+    const NavObstacleVolume& volume_;
 };
 
 // Where a path from source to target through the areas of areaMask starts and ends on the mesh:
@@ -139,13 +174,37 @@ int NavMeshDetour::PolygonCount() const {
 
 bool NavMeshDetour::CalculatePath(Vector3 source, Vector3 target, int areaMask, NavMeshPath& path) const {
     path.ClearCorners();
-    dtQueryFilter& filter = scratch_->filter;
     float startOnMesh[3], endOnMesh[3];
     dtPolyRef startRef = 0, endRef = 0;
-    if (!FindPathEnds(*query_, filter, endpointExtents_, areaMask, source, target, startRef, startOnMesh, endRef,
-                      endOnMesh))
+    if (!FindPathEnds(*query_, scratch_->filter, endpointExtents_, areaMask, source, target, startRef, startOnMesh,
+                      endRef, endOnMesh))
         return false;
+    return PlanBetween(startRef, startOnMesh, endRef, endOnMesh, path);
+}
 
+namespace {
+// No complete path between the two ends is shorter than this (see PathLengthLowerBound).
+float GroundLowerBound(const float* startOnMesh, const float* endOnMesh) {
+    const float ground = std::hypot(endOnMesh[0] - startOnMesh[0], endOnMesh[2] - startOnMesh[2]);
+    return std::max(0.0f, ground * (1 - 1e-5f) - 1e-3f);
+}
+}  // namespace
+
+bool NavMeshDetour::CalculatePathWithin(Vector3 source, Vector3 target, int areaMask, float maxLength,
+                                        NavMeshPath& path) const {
+    path.ClearCorners();
+    float startOnMesh[3], endOnMesh[3];
+    dtPolyRef startRef = 0, endRef = 0;
+    if (!FindPathEnds(*query_, scratch_->filter, endpointExtents_, areaMask, source, target, startRef, startOnMesh,
+                      endRef, endOnMesh))
+        return false;
+    if (GroundLowerBound(startOnMesh, endOnMesh) > maxLength) return false;
+    return PlanBetween(startRef, startOnMesh, endRef, endOnMesh, path);
+}
+
+bool NavMeshDetour::PlanBetween(dtPolyRef startRef, const float* startOnMesh, dtPolyRef endRef, float* endOnMesh,
+                                NavMeshPath& path) const {
+    const dtQueryFilter& filter = scratch_->filter;
     dtPolyRef* polys = scratch_->polys.data();
     int polyCount = 0;
     dtStatus status =
@@ -185,8 +244,29 @@ float NavMeshDetour::PathLengthLowerBound(Vector3 source, Vector3 target, int ar
     if (!FindPathEnds(*query_, scratch_->filter, endpointExtents_, areaMask, source, target, startRef, startOnMesh,
                       endRef, endOnMesh))
         return kInfinity;
-    const float ground = std::hypot(endOnMesh[0] - startOnMesh[0], endOnMesh[2] - startOnMesh[2]);
-    return std::max(0.0f, ground * (1 - 1e-5f) - 1e-3f);
+    return GroundLowerBound(startOnMesh, endOnMesh);
+}
+
+void NavMeshDetour::SetObstacleArea(const NavObstacleVolume& volume, int area) {
+    float lo[3] = {volume.corners[0].x, volume.minY, volume.corners[0].z}, hi[3] = {lo[0], volume.maxY, lo[2]};
+    for (const Vector3& c : volume.corners) {
+        lo[0] = std::min(lo[0], c.x), lo[2] = std::min(lo[2], c.z);
+        hi[0] = std::max(hi[0], c.x), hi[2] = std::max(hi[2], c.z);
+    }
+    // The mesh floats up to a cell above the floor it was built from.
+    hi[1] += 1;
+    lo[1] -= 1;
+    const float center[3] = {0.5f * (lo[0] + hi[0]), 0.5f * (lo[1] + hi[1]), 0.5f * (lo[2] + hi[2])};
+    const float half[3] = {0.5f * (hi[0] - lo[0]), 0.5f * (hi[1] - lo[1]), 0.5f * (hi[2] - lo[2])};
+    dtQueryFilter every;
+    every.setIncludeFlags(0xFFFF);
+    every.setExcludeFlags(0);
+    ObstaclePolygons polygons(volume);
+    if (dtStatusFailed(query_->queryPolygons(center, half, &every, &polygons))) return;
+    for (const ObstaclePolygons::Found& p : polygons.found) {
+        const bool built = area < 0 || area >= NavAreaCount;
+        mesh_->setPolyFlags(p.ref, PolyFlagsForArea(built ? p.builtArea : static_cast<std::uint8_t>(area)));
+    }
 }
 
 bool NavMeshDetour::SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance, int areaMask) const {
@@ -219,7 +299,7 @@ bool NavMeshDetour::SamplePosition(Vector3 source, NavMeshHit& hit, float maxDis
     hit.position = FromDetour(nearest.point());
     hit.normal = Vector3::Zero();
     hit.distance = std::sqrt(nearest.distanceSqr());
-    hit.mask = PolyFlagsForArea(nearest.area());
+    hit.mask = nearest.flags();  // the area the polygon counts as now
     hit.hit = true;
     return true;
 }

@@ -28,6 +28,9 @@ public:
     bool CalculatePath(Vector3 source, Vector3 target, int areaMask, NavMeshPath& path) const override;
     bool SamplePosition(Vector3 source, NavMeshHit& hit, float maxDistance, int areaMask) const override;
     float PathLengthLowerBound(Vector3 source, Vector3 target, int areaMask) const override;
+    bool CalculatePathWithin(Vector3 source, Vector3 target, int areaMask, float maxLength,
+                             NavMeshPath& path) const override;
+    void SetObstacleArea(const NavObstacleVolume& volume, int area) override;
 
     // Engine-side access to the Detour mesh, for tools and benchmarks.
     const dtNavMesh& Raw() const { return *mesh_; }
@@ -36,6 +39,9 @@ public:
 private:
     struct Scratch;
     NavMeshDetour();
+    // The path between two ends already found on the mesh (the filter set for them).
+    bool PlanBetween(unsigned int startRef, const float* startOnMesh, unsigned int endRef, float* endOnMesh,
+                     NavMeshPath& path) const;
 
     dtNavMesh* mesh_ = nullptr;
     // Queries mutate the search state, so const queries go through these; main thread only

@@ -51,4 +51,43 @@ NavMeshBuildSettings NavMeshSurface::BuildSettings() const {
     return s;
 }
 
+void NavMeshObstacle::Bind(ClassBuilder<NavMeshObstacle>& b) {
+    b.Field("center", &NavMeshObstacle::center)
+        .Field("size", &NavMeshObstacle::size)
+        .Property("blocking", &NavMeshObstacle::blocking, &NavMeshObstacle::SetBlocking)
+        .Property("area", &NavMeshObstacle::area, &NavMeshObstacle::SetArea)
+        .Method("SetBlocking", &NavMeshObstacle::SetBlocking)
+        .Method("SetArea", &NavMeshObstacle::SetArea);
+}
+NW_REGISTER(NavMeshObstacle)
+
+NavMeshObstacle::~NavMeshObstacle() {
+    if (auto* s = nav::NavigationService::Current()) s->RemoveObstacle(this);
+}
+
+void NavMeshObstacle::OnEnable() {
+    if (auto* s = nav::NavigationService::Current()) s->AddObstacle(this);
+}
+
+void NavMeshObstacle::OnDisable() {
+    if (auto* s = nav::NavigationService::Current()) s->RemoveObstacle(this);
+}
+
+void NavMeshObstacle::SetBlocking(bool blocking) {
+    if (blocking_ == blocking) return;
+    blocking_ = blocking;
+    if (auto* s = nav::NavigationService::Current()) s->ObstacleChanged(this);
+}
+
+void NavMeshObstacle::SetArea(int area) {
+    if (area_ == area) return;
+    area_ = area;
+    if (auto* s = nav::NavigationService::Current()) s->ObstacleChanged(this);
+}
+
+NavObstacleVolume NavMeshObstacle::WorldVolume() const {
+    const Transform& t = transform();
+    return nav::ObstacleVolume(center, size, [&t](Vector3 v) { return t.TransformPoint(v); });
+}
+
 }  // namespace nw

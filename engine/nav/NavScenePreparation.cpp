@@ -42,6 +42,14 @@ bool DecodeSurface(const Json& fields, SurfaceFields& out) {
     return true;
 }
 
+// An obstacle's box; its blocking and area change no geometry.
+bool DecodeObstacle(const Json& fields, Vector3& center, Vector3& size) {
+    if (!fields.is_object()) return false;
+    PlainValueContext ctx;
+    if (fields.contains("center") && !DecodeValue(TypeOf<Vector3>(), fields["center"], &center, ctx)) return false;
+    return !fields.contains("size") || DecodeValue(TypeOf<Vector3>(), fields["size"], &size, ctx);
+}
+
 Vector3 Triple(const Json& j) { return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()}; }
 
 // Walks a file's objects in the order they come alive, with each object's place in the world as
@@ -67,7 +75,15 @@ public:
         if (o.contains("components"))
             for (const Json& c : o["components"]) {
                 const ClassInfo* cls = ClassRegistry::Get().Find(c["class"].get<std::string>());
-                if (!active || !cls->IsA(ClassOf<NavMeshSurface>()) || !c.value("enabled", true)) continue;
+                if (!active || !c.value("enabled", true)) continue;
+                if (cls->IsA(ClassOf<NavMeshObstacle>())) {
+                    if (local.unknown) return false;
+                    Vector3 center{}, size{1, 1, 1};  // NavMeshObstacle's own defaults
+                    if (c.contains("fields") && !DecodeObstacle(c["fields"], center, size)) return false;
+                    obstacles_.push_back(ObstacleVolume(center, size, [this](Vector3 v) { return ToWorld(v); }));
+                    continue;
+                }
+                if (!cls->IsA(ClassOf<NavMeshSurface>())) continue;
                 if (local.unknown) return false;
                 SurfaceFields s;
                 if (c.contains("fields") && !DecodeSurface(c["fields"], s)) return false;
@@ -86,6 +102,8 @@ public:
     std::optional<NavBuildJob> Job() {
         if (surfaces_ == 0) return std::nullopt;
         job_.geometry.areas.resize(job_.geometry.indices.size() / 3, WalkableArea);
+        job_.geometry.obstacles = std::move(obstacles_);
+        SortObstacles(job_.geometry.obstacles);
         return std::move(job_);
     }
 
@@ -105,6 +123,7 @@ private:
 
     std::vector<Local> chain_;
     NavBuildJob job_;
+    std::vector<NavObstacleVolume> obstacles_;
     int surfaces_ = 0;
 };
 

@@ -64,6 +64,30 @@ void NavigationService::RemoveSurface(NavMeshSurface* surface) {
     dirty_ = true;
 }
 
+void NavigationService::AddObstacle(NavMeshObstacle* obstacle) {
+    if (std::find(obstacles_.begin(), obstacles_.end(), obstacle) != obstacles_.end()) return;
+    obstacles_.push_back(obstacle);
+    dirty_ = true;
+}
+
+void NavigationService::RemoveObstacle(NavMeshObstacle* obstacle) {
+    auto it = std::find(obstacles_.begin(), obstacles_.end(), obstacle);
+    if (it == obstacles_.end()) return;
+    obstacles_.erase(it);
+    dirty_ = true;
+}
+
+void NavigationService::ObstacleChanged(NavMeshObstacle* obstacle) {
+    // A mesh still to be built (or building) takes every obstacle's state when it is finished.
+    if (mesh_ && !dirty_ && !pending_ &&
+        std::find(obstacles_.begin(), obstacles_.end(), obstacle) != obstacles_.end())
+        ApplyObstacle(*obstacle);
+}
+
+void NavigationService::ApplyObstacle(const NavMeshObstacle& obstacle) {
+    mesh_->SetObstacleArea(obstacle.builtVolume, obstacle.blocking() ? obstacle.area() : NavMesh::kBuiltArea);
+}
+
 NavigationService::~NavigationService() = default;  // a build under way is waited for
 
 const NavMesh* NavigationService::Mesh() {
@@ -117,6 +141,11 @@ std::optional<NavBuildJob> NavigationService::Prepare() {
         AppendSurfaceGeometry(job.geometry, s->WorldGeometry());
     }
     job.geometry.areas.resize(job.geometry.indices.size() / 3, WalkableArea);
+    for (NavMeshObstacle* o : obstacles_) {
+        o->builtVolume = o->WorldVolume();
+        job.geometry.obstacles.push_back(o->builtVolume);
+    }
+    SortObstacles(job.geometry.obstacles);
     job.settings = surfaces_.front()->BuildSettings();
     where_ = fmt::format("surface on '{}' and {} more", surfaces_.front()->sceneObject()->Path(), surfaces_.size() - 1);
     return job;
@@ -126,7 +155,10 @@ void NavigationService::Finish(NavBuildResult result, bool byLoad) {
     mesh_ = std::move(result.mesh);
     builtOn_ = result.builtOn;
     builtByLoad_ = byLoad;
-    if (mesh_) return;
+    if (mesh_) {
+        for (const NavMeshObstacle* o : obstacles_) ApplyObstacle(*o);
+        return;
+    }
     lastError_ = result.error;
     Log::Error("navigation: no mesh for the level ({}): {}", where_, result.error);
 }

@@ -32,6 +32,10 @@ public:
     void RemoveAgent(NavMeshAgent* agent);
     void AddSurface(NavMeshSurface* surface);
     void RemoveSurface(NavMeshSurface* surface);
+    void AddObstacle(NavMeshObstacle* obstacle);
+    void RemoveObstacle(NavMeshObstacle* obstacle);
+    // An obstacle's blocking or area changed: switch its floor on the current mesh.
+    void ObstacleChanged(NavMeshObstacle* obstacle);
     void MarkDirty() { dirty_ = true; }
 
     // The mesh of the enabled surfaces, rebuilt first if they changed; null when there is none.
@@ -57,9 +61,11 @@ private:
     // The load's build of exactly this job, if it made one.
     std::shared_ptr<NavBackgroundBuild> TakePrepared(const NavBuildJob& job);
     void Finish(NavBuildResult result, bool byLoad);
+    void ApplyObstacle(const NavMeshObstacle& obstacle);
 
     std::vector<NavMeshAgent*> agents_;
     std::vector<NavMeshSurface*> surfaces_;
+    std::vector<NavMeshObstacle*> obstacles_;
     std::unique_ptr<NavMesh> mesh_;
     bool dirty_ = false;
     uint32_t generation_ = 1;

@@ -84,6 +84,32 @@ int ClassifyTriangles(const NavGeometry& g, float maxSlopeDegrees, std::vector<u
     return walkable;
 }
 
+// Moves the floor spans inside each obstacle volume to the volume's own Recast areas, so the
+// regions (and polygons) there end at the volume's edge.
+void MarkObstacles(const std::vector<NavObstacleVolume>& volumes, rcCompactHeightfield& chf) {
+    for (const NavObstacleVolume& v : volumes) {
+        float lo[2] = {v.corners[0].x, v.corners[0].z}, hi[2] = {lo[0], lo[1]};
+        for (const Vector3& c : v.corners) {
+            lo[0] = std::min(lo[0], c.x), lo[1] = std::min(lo[1], c.z);
+            hi[0] = std::max(hi[0], c.x), hi[1] = std::max(hi[1], c.z);
+        }
+        const int x0 = std::max(0, static_cast<int>(std::floor((lo[0] - chf.bmin[0]) / chf.cs)));
+        const int z0 = std::max(0, static_cast<int>(std::floor((lo[1] - chf.bmin[2]) / chf.cs)));
+        const int x1 = std::min(chf.width - 1, static_cast<int>(std::floor((hi[0] - chf.bmin[0]) / chf.cs)));
+        const int z1 = std::min(chf.height - 1, static_cast<int>(std::floor((hi[1] - chf.bmin[2]) / chf.cs)));
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x) {
+                const float px = chf.bmin[0] + (x + 0.5f) * chf.cs, pz = chf.bmin[2] + (z + 0.5f) * chf.cs;
+                if (!InsideFootprint(v, px, pz)) continue;
+                const rcCompactCell& cell = chf.cells[x + z * chf.width];
+                for (unsigned i = cell.index, end = cell.index + cell.count; i < end; ++i) {
+                    const float y = chf.bmin[1] + chf.spans[i].y * chf.ch;
+                    if (y >= v.minY && y <= v.maxY) chf.areas[i] = MarkedForObstacle(chf.areas[i]);
+                }
+            }
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<NavMeshDetour> BuildNavMeshDetour(const NavGeometry& geometry, const NavMeshBuildSettings& settings,
@@ -151,6 +177,7 @@ std::unique_ptr<NavMeshDetour> BuildNavMeshDetour(const NavGeometry& geometry, c
         return recastFailed("compact heightfield");
     solid.reset();
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *compact)) return recastFailed("erosion");
+    MarkObstacles(geometry.obstacles, *compact);
     if (!rcBuildDistanceField(&ctx, *compact)) return recastFailed("distance field");
     if (!rcBuildRegions(&ctx, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return recastFailed("regions");
 
@@ -176,9 +203,8 @@ std::unique_ptr<NavMeshDetour> BuildNavMeshDetour(const NavGeometry& geometry, c
     std::vector<unsigned char> polyAreas(static_cast<size_t>(polyMesh->npolys));
     std::vector<unsigned short> polyFlags(static_cast<size_t>(polyMesh->npolys));
     for (int i = 0; i < polyMesh->npolys; ++i) {
-        const std::uint8_t area = AreaForRecast(polyMesh->areas[i]);
-        polyAreas[static_cast<size_t>(i)] = area;
-        polyFlags[static_cast<size_t>(i)] = PolyFlagsForArea(area);
+        polyAreas[static_cast<size_t>(i)] = DetourAreaFor(polyMesh->areas[i]);
+        polyFlags[static_cast<size_t>(i)] = PolyFlagsForArea(AreaForRecast(polyMesh->areas[i]));
     }
 
     dtNavMeshCreateParams params{};

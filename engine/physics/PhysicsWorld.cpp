@@ -5,6 +5,7 @@
 #include "nw/Transform.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -174,6 +175,13 @@ void PhysicsWorld::Place(uint32_t slot) {
         large_.push_back(slot);
         return;
     }
+    if (e.span.x0 > e.span.x1) return;  // covers no cell
+    const int32_t from[3] = {e.span.x0, e.span.y0, e.span.z0}, to[3] = {e.span.x1, e.span.y1, e.span.z1};
+    const bool none = occupiedLo_[0] > occupiedHi_[0];
+    for (int axis = 0; axis < 3; ++axis) {
+        occupiedLo_[axis] = none ? from[axis] : std::min(occupiedLo_[axis], from[axis]);
+        occupiedHi_[axis] = none ? to[axis] : std::max(occupiedHi_[axis], to[axis]);
+    }
     for (int32_t x = e.span.x0; x <= e.span.x1; ++x)
         for (int32_t y = e.span.y0; y <= e.span.y1; ++y)
             for (int32_t z = e.span.z0; z <= e.span.z1; ++z) cells_[CellKey(x, y, z)].push_back(slot);
@@ -214,6 +222,8 @@ void PhysicsWorld::RebuildGrid() {
     builtFor_ = live_;
     cells_.clear();
     large_.clear();
+    occupiedLo_[0] = occupiedLo_[1] = occupiedLo_[2] = 0;
+    occupiedHi_[0] = occupiedHi_[1] = occupiedHi_[2] = -1;
     for (uint32_t slot = 0; slot < entries_.size(); ++slot) {
         entries_[slot].placed = false;
         if (entries_[slot].collider) Place(slot);
@@ -332,6 +342,15 @@ void PhysicsWorld::Step() {
     for (const Contact& c : stays_) Report(c, Phase::Stay);
 }
 
+// The rigid body a collider reports with, as its entry keeps it (read again whenever the collider,
+// its transform or one above it changes), so a contact that stays walks no parents.
+Rigidbody* PhysicsWorld::BodyOf(const Collider& c) const {
+    if (c.physicsSlot < 0) return c.attachedRigidbody();
+    const Entry& e = entries_[static_cast<size_t>(c.physicsSlot)];
+    if (e.queued) return c.attachedRigidbody();  // changed by a handler of this step's reports
+    return e.hasBody ? e.body.Get() : nullptr;
+}
+
 void PhysicsWorld::Report(const Contact& c, Phase phase) {
     Collider* a = c.a.Get();
     Collider* b = c.b.Get();
@@ -346,17 +365,18 @@ void PhysicsWorld::Report(const Contact& c, Phase phase) {
 void PhysicsWorld::Send(Collider& self, Collider& other, bool trigger, Phase phase, Vector3 point) {
     // The collider's own object hears it, and the rigid body's object when that is an ancestor.
     SceneObject* objects[2] = {self.sceneObject(), nullptr};
-    if (Rigidbody* rb = self.attachedRigidbody(); rb && rb->sceneObject() != objects[0])
-        objects[1] = rb->sceneObject();
-    Collision collision{&other, other.sceneObject(), other.attachedRigidbody(), point};
+    if (Rigidbody* rb = BodyOf(self); rb && rb->sceneObject() != objects[0]) objects[1] = rb->sceneObject();
+    Collision collision{&other, other.sceneObject(), BodyOf(other), point};
     Ref<Collider> otherRef(&other);
     for (SceneObject* o : objects) {
         if (!o || o->IsDestroyed()) continue;
-        std::vector<Ref<Component>> receivers;
-        receivers.reserve(o->components().size());
+        // Handlers may add or remove components; the list is taken first. Reports do not nest, so
+        // one list serves every report.
+        std::vector<Ref<Component>>& receivers = receivers_;
+        receivers.clear();
         for (const auto& comp : o->components()) receivers.emplace_back(comp.get());
-        for (const Ref<Component>& r : receivers) {
-            Component* comp = r.Get();
+        for (size_t i = 0; i < receivers.size(); ++i) {
+            Component* comp = receivers[i].Get();
             if (!comp || !comp->isActiveAndEnabled() || !comp->hasStarted() || !otherRef) continue;
             if (trigger) {
                 if (phase == Phase::Enter) comp->OnTriggerEnter(other);
@@ -371,18 +391,129 @@ void PhysicsWorld::Send(Collider& self, Collider& other, bool trigger, Phase pha
     }
 }
 
+// --- queries ------------------------------------------------------------------------------------
+
+namespace {
+// Cells a query may walk before a scan of every collider is cheaper.
+constexpr size_t kMaxQueryCells = 4096;
+
+// Where a ray enters and leaves a box, within [t0, t1]; false when it misses.
+bool ClipToBox(Vector3 o, Vector3 d, Vector3 lo, Vector3 hi, float& t0, float& t1) {
+    const float os[3] = {o.x, o.y, o.z}, ds[3] = {d.x, d.y, d.z}, los[3] = {lo.x, lo.y, lo.z}, his[3] = {hi.x, hi.y, hi.z};
+    for (int axis = 0; axis < 3; ++axis) {
+        if (ds[axis] == 0) {
+            if (os[axis] < los[axis] || os[axis] > his[axis]) return false;
+            continue;
+        }
+        float enter = (los[axis] - os[axis]) / ds[axis], leave = (his[axis] - os[axis]) / ds[axis];
+        if (enter > leave) std::swap(enter, leave);
+        t0 = std::max(t0, enter);
+        t1 = std::min(t1, leave);
+        if (!(t0 <= t1)) return false;
+    }
+    return true;
+}
+}  // namespace
+
+const WorldShape& PhysicsWorld::ShapeNow(const Entry& e, WorldShape& scratch) const {
+    if (!e.queued && e.changedAt != 0) return e.shape;
+    scratch = e.collider->ComputeWorldShape();
+    return scratch;
+}
+
+void PhysicsWorld::AddCandidate(uint32_t slot) const {
+    if (queriedBy_[slot] == queryStamp_ || !entries_[slot].collider) return;
+    queriedBy_[slot] = queryStamp_;
+    candidates_.push_back(slot);
+}
+
+// The colliders the grid does not place where they are now: the big ones, and those changed since
+// the last step (their cells are read again only then).
+void PhysicsWorld::AddUngridded() const {
+    queriedBy_.resize(entries_.size(), 0);
+    candidates_.clear();
+    if (++queryStamp_ == 0) {
+        std::fill(queriedBy_.begin(), queriedBy_.end(), 0);
+        queryStamp_ = 1;
+    }
+    if (cellSize_ == 0) {
+        for (uint32_t slot = 0; slot < entries_.size(); ++slot) AddCandidate(slot);
+        return;
+    }
+    for (uint32_t slot : large_) AddCandidate(slot);
+    for (uint32_t slot : changes_) AddCandidate(slot);
+    for (uint32_t slot = 0; slot < entries_.size(); ++slot)
+        if (entries_[slot].collider && !entries_[slot].placed) AddCandidate(slot);
+}
+
+void PhysicsWorld::BoxCandidates(Vector3 lo, Vector3 hi) const {
+    AddUngridded();
+    if (cellSize_ == 0 || occupiedLo_[0] > occupiedHi_[0]) return;
+    const int32_t x0 = std::max(Coord(lo.x), occupiedLo_[0]), x1 = std::min(Coord(hi.x), occupiedHi_[0]);
+    const int32_t y0 = std::max(Coord(lo.y), occupiedLo_[1]), y1 = std::min(Coord(hi.y), occupiedHi_[1]);
+    const int32_t z0 = std::max(Coord(lo.z), occupiedLo_[2]), z1 = std::min(Coord(hi.z), occupiedHi_[2]);
+    if (x0 > x1 || y0 > y1 || z0 > z1) return;
+    if (uint64_t(x1 - x0 + 1) * uint64_t(y1 - y0 + 1) * uint64_t(z1 - z0 + 1) > kMaxQueryCells) {
+        for (uint32_t slot = 0; slot < entries_.size(); ++slot) AddCandidate(slot);
+        return;
+    }
+    for (int32_t x = x0; x <= x1; ++x)
+        for (int32_t y = y0; y <= y1; ++y)
+            for (int32_t z = z0; z <= z1; ++z)
+                if (auto it = cells_.find(CellKey(x, y, z)); it != cells_.end())
+                    for (uint32_t slot : it->second) AddCandidate(slot);
+}
+
+// Walks the grid cells the ray crosses (within the cells that hold anything), cell by cell.
+void PhysicsWorld::RayCandidates(Vector3 o, Vector3 d, float maxDistance) const {
+    AddUngridded();
+    if (cellSize_ == 0 || occupiedLo_[0] > occupiedHi_[0]) return;
+    float t0 = 0, t1 = maxDistance;
+    const Vector3 lo{occupiedLo_[0] * cellSize_, occupiedLo_[1] * cellSize_, occupiedLo_[2] * cellSize_};
+    const Vector3 hi{(occupiedHi_[0] + 1) * cellSize_, (occupiedHi_[1] + 1) * cellSize_, (occupiedHi_[2] + 1) * cellSize_};
+    if (!ClipToBox(o, d, lo, hi, t0, t1)) return;
+    const Vector3 start = o + d * t0;
+    const float ds[3] = {d.x, d.y, d.z}, starts[3] = {start.x, start.y, start.z};
+    int32_t cell[3], step[3];
+    float tMax[3], tDelta[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        cell[axis] = std::clamp(Coord(starts[axis]), occupiedLo_[axis], occupiedHi_[axis]);
+        step[axis] = ds[axis] > 0 ? 1 : ds[axis] < 0 ? -1 : 0;
+        const float boundary = (cell[axis] + (step[axis] > 0 ? 1 : 0)) * cellSize_;
+        tMax[axis] = step[axis] == 0 ? std::numeric_limits<float>::infinity()
+                                     : t0 + (boundary - starts[axis]) / ds[axis];
+        tDelta[axis] = step[axis] == 0 ? std::numeric_limits<float>::infinity() : cellSize_ / std::abs(ds[axis]);
+    }
+    for (size_t walked = 0;; ++walked) {
+        if (walked == kMaxQueryCells) {
+            for (uint32_t slot = 0; slot < entries_.size(); ++slot) AddCandidate(slot);
+            return;
+        }
+        if (auto it = cells_.find(CellKey(cell[0], cell[1], cell[2])); it != cells_.end())
+            for (uint32_t slot : it->second) AddCandidate(slot);
+        const int axis = tMax[0] <= tMax[1] ? (tMax[0] <= tMax[2] ? 0 : 2) : (tMax[1] <= tMax[2] ? 1 : 2);
+        if (!(tMax[axis] <= t1)) return;
+        cell[axis] += step[axis];
+        if (cell[axis] < occupiedLo_[axis] || cell[axis] > occupiedHi_[axis]) return;
+        tMax[axis] += tDelta[axis];
+    }
+}
+
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
                            QueryTriggerInteraction triggers) const {
     Vector3 d = direction.Normalized();
     if (d == Vector3{} || !(maxDistance >= 0)) return false;
     bool any = false;
     uint64_t bestSerial = 0;
-    for (const Entry& e : entries_) {
+    RayCandidates(origin, d, maxDistance);
+    WorldShape scratch;
+    for (uint32_t slot : candidates_) {
+        const Entry& e = entries_[slot];
         Collider* c = e.collider;
-        if (!c || !Queryable(c, layerMask, triggers)) continue;
+        if (!Queryable(c, layerMask, triggers)) continue;
         float t;
         Vector3 n;
-        if (!shapes::Raycast(c->ComputeWorldShape(), origin, d, maxDistance, t, n)) continue;
+        if (!shapes::Raycast(ShapeNow(e, scratch), origin, d, maxDistance, t, n)) continue;
         if (!any || t < hit.distance || (t == hit.distance && c->physicsSerial < bestSerial)) {
             hit = RaycastHit{c, origin + d * t, n, t};
             bestSerial = c->physicsSerial;
@@ -397,12 +528,15 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
     std::vector<RaycastHit> out;
     Vector3 d = direction.Normalized();
     if (d == Vector3{} || !(maxDistance >= 0)) return out;
-    for (const Entry& e : entries_) {
+    RayCandidates(origin, d, maxDistance);
+    WorldShape scratch;
+    for (uint32_t slot : candidates_) {
+        const Entry& e = entries_[slot];
         Collider* c = e.collider;
-        if (!c || !Queryable(c, layerMask, triggers)) continue;
+        if (!Queryable(c, layerMask, triggers)) continue;
         float t;
         Vector3 n;
-        if (shapes::Raycast(c->ComputeWorldShape(), origin, d, maxDistance, t, n))
+        if (shapes::Raycast(ShapeNow(e, scratch), origin, d, maxDistance, t, n))
             out.push_back(RaycastHit{c, origin + d * t, n, t});
     }
     std::sort(out.begin(), out.end(), [](const RaycastHit& l, const RaycastHit& r) {
@@ -419,9 +553,14 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius,
     probe.kind = ShapeKind::Sphere;
     probe.center = center;
     probe.radius = std::max(radius, 0.0f);
-    for (const Entry& e : entries_)
-        if (e.collider && Queryable(e.collider, layerMask, triggers) && shapes::Overlap(e.collider->ComputeWorldShape(), probe))
+    const Vector3 reach{probe.radius, probe.radius, probe.radius};
+    BoxCandidates(center - reach, center + reach);
+    WorldShape scratch;
+    for (uint32_t slot : candidates_) {
+        const Entry& e = entries_[slot];
+        if (Queryable(e.collider, layerMask, triggers) && shapes::Overlap(ShapeNow(e, scratch), probe))
             out.push_back(e.collider);
+    }
     std::sort(out.begin(), out.end(), [](Collider* l, Collider* r) { return l->physicsSerial < r->physicsSerial; });
     return out;
 }

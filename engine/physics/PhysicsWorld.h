@@ -81,6 +81,13 @@ private:
     enum class Phase { Enter, Stay, Exit };
 
     bool Queryable(const Collider* c, int layerMask, QueryTriggerInteraction triggers) const;
+    // Queries: the colliders a ray segment or a box may touch (every one before the first step),
+    // each once, and a collider's shape as of now (kept from the last step unless it changed since).
+    void RayCandidates(Vector3 origin, Vector3 direction, float maxDistance) const;
+    void BoxCandidates(Vector3 lo, Vector3 hi) const;
+    void AddCandidate(uint32_t slot) const;
+    void AddUngridded() const;
+    const WorldShape& ShapeNow(const Entry& e, WorldShape& scratch) const;
     void Recompute(uint32_t slot);
     void Place(uint32_t slot);
     void Unplace(uint32_t slot);
@@ -89,7 +96,8 @@ private:
     void TestCandidates(uint32_t i, std::vector<Contact>& out);
     void TestPair(uint32_t i, uint32_t j, std::vector<Contact>& out) const;
     void Report(const Contact& c, Phase phase);
-    static void Send(Collider& self, Collider& other, bool trigger, Phase phase, Vector3 point);
+    void Send(Collider& self, Collider& other, bool trigger, Phase phase, Vector3 point);
+    Rigidbody* BodyOf(const Collider& c) const;
     static uint64_t CellKey(int32_t x, int32_t y, int32_t z);
     int32_t Coord(float v) const;
 
@@ -109,10 +117,15 @@ private:
     std::unordered_map<uint64_t, std::vector<uint32_t>> cells_;
     std::vector<uint32_t> large_;
     std::vector<uint32_t> testedBy_;  // per slot: the last candidate search that met it
+    int32_t occupiedLo_[3] = {0, 0, 0}, occupiedHi_[3] = {-1, -1, -1};  // cells holding small colliders
+    mutable std::vector<uint32_t> queriedBy_;  // per slot: the last query that met it
+    mutable uint32_t queryStamp_ = 0;
+    mutable std::vector<uint32_t> candidates_;
     uint32_t searchStamp_ = 0;
     std::vector<Contact> contacts_;  // sorted
     std::vector<Contact> found_;
     std::vector<Contact> exits_, enters_, stays_;
+    std::vector<Ref<Component>> receivers_;  // Send's list of the components to tell
 };
 
 }  // namespace nw

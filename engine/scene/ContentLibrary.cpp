@@ -151,6 +151,136 @@ bool ApplyFields(const ClassInfo& cls, void* selfBase, Object* self, const Json&
     return true;
 }
 
+using AssetClassOf = std::function<const ClassInfo*(const std::string&, LoadError*)>;
+
+// A shared data asset: {"class": NAME, "fields": {...}}.
+bool CheckAssetFile(ContentLibrary::Document& doc, const AssetClassOf& assetClass, LoadError* error) {
+    const std::string& file = doc.file;
+    const Json& j = doc.json;
+    doc.kind = DocKind::Asset;
+    if (!j["class"].is_string()) return Fail(error, file, "/class", "expected a class name, found " + DescribeJson(j["class"]));
+    const ClassInfo* cls = ClassRegistry::Get().Find(j["class"].get<std::string>());
+    if (!cls || cls->kind != ClassKind::Asset || !cls->create)
+        return Fail(error, file, "/class", "unknown asset class \"" + j["class"].get<std::string>() + "\"");
+    doc.assetClass = cls;
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "class" && it.key() != "fields")
+            return Fail(error, file, Ptr("", it.key()), "unknown key \"" + it.key() + "\" (expected class, fields)");
+    CheckContext ctx(&doc, assetClass);
+    return !j.contains("fields") || ApplyFields(*cls, nullptr, nullptr, j["fields"], ctx, file, "/fields", error);
+}
+
+// An object's components: their shape and classes, the transform's (if any) first in `classes`.
+bool SweepComponents(const std::string& file, const Json& o, const std::string& p, std::vector<const ClassInfo*>& classes,
+                     LoadError* error) {
+    if (!o.contains("components")) return true;
+    const Json& cs = o["components"];
+    if (!cs.is_array()) return Fail(error, file, p + "/components", "expected an array, found " + DescribeJson(cs));
+    int transforms = 0;
+    for (size_t i = 0; i < cs.size(); ++i) {
+        std::string cp = p + "/components/" + std::to_string(i);
+        const Json& c = cs[i];
+        if (!c.is_object() || !c.contains("class") || !c["class"].is_string())
+            return Fail(error, file, cp, "expected {\"class\": NAME, ...}, found " + DescribeJson(c));
+        for (auto it = c.begin(); it != c.end(); ++it)
+            if (!kComponentKeys.count(it.key()))
+                return Fail(error, file, Ptr(cp, it.key()), "unknown key \"" + it.key() + "\" of a component (expected class, enabled, fields)");
+        std::string name = c["class"].get<std::string>();
+        const ClassInfo* cls = ClassRegistry::Get().Find(name);
+        if (!cls || cls->kind != ClassKind::Component)
+            return Fail(error, file, cp + "/class", "unknown component class \"" + name + "\"");
+        if (!cls->create) return Fail(error, file, cp + "/class", "component class \"" + name + "\" is abstract");
+        if (c.contains("enabled") && !c["enabled"].is_boolean())
+            return Fail(error, file, cp + "/enabled", "expected a bool, found " + DescribeJson(c["enabled"]));
+        if (cls->IsA(ClassOf<Transform>())) {
+            if (++transforms > 1) return Fail(error, file, cp, "an object has one transform");
+            classes[0] = cls;
+        } else {
+            classes.push_back(cls);
+        }
+    }
+    return true;
+}
+
+// First sweep over an object and its children: shapes, ids and the classes on each object, so
+// references may point forward.
+bool SweepObject(ContentLibrary::Document& doc, const Json& o, const std::string& p, LoadError* error) {
+    const std::string& file = doc.file;
+    if (!o.is_object()) return Fail(error, file, p, "expected an object, found " + DescribeJson(o));
+    for (auto it = o.begin(); it != o.end(); ++it)
+        if (!kObjectKeys.count(it.key()))
+            return Fail(error, file, Ptr(p, it.key()),
+                        "unknown key \"" + it.key() + "\" of an object (expected id, name, tag, layer, active, position, rotation, scale, components, children)");
+    if (!o.contains("name") || !o["name"].is_string())
+        return Fail(error, file, p + "/name", "expected the object's name (a string), found " + DescribeJson(o.value("name", Json())));
+    if (o.contains("tag") && !o["tag"].is_string()) return Fail(error, file, p + "/tag", "expected a string, found " + DescribeJson(o["tag"]));
+    if (o.contains("layer") && (!o["layer"].is_number_integer() || o["layer"].get<int64_t>() < 0 || o["layer"].get<int64_t>() > 31))
+        return Fail(error, file, p + "/layer", "expected a layer from 0 to 31, found " + DescribeJson(o["layer"]));
+    if (o.contains("active") && !o["active"].is_boolean()) return Fail(error, file, p + "/active", "expected a bool, found " + DescribeJson(o["active"]));
+    std::vector<const ClassInfo*> classes{&ClassOf<Transform>()};
+    if (!SweepComponents(file, o, p, classes, error)) return false;
+    if (o.contains("id")) {
+        if (!o["id"].is_string()) return Fail(error, file, p + "/id", "expected a string id, found " + DescribeJson(o["id"]));
+        if (!doc.ids.emplace(o["id"].get<std::string>(), classes).second)
+            return Fail(error, file, p + "/id", "duplicate id \"" + o["id"].get<std::string>() + "\"");
+    }
+    if (o.contains("children")) {
+        const Json& ch = o["children"];
+        if (!ch.is_array()) return Fail(error, file, p + "/children", "expected an array, found " + DescribeJson(ch));
+        for (size_t i = 0; i < ch.size(); ++i)
+            if (!SweepObject(doc, ch[i], p + "/children/" + std::to_string(i), error)) return false;
+    }
+    return true;
+}
+
+// Second sweep: an object's values and its children's, with the ids known.
+bool CheckObjectValues(const std::string& file, const Json& o, const std::string& p, CheckContext& ctx, LoadError* error) {
+    Vector3 v;
+    for (const char* key : {"position", "rotation", "scale"}) {
+        if (!o.contains(key)) continue;
+        ctx.ClearError();
+        if (!DecodeValue(TypeOf<Vector3>(), o[key], &v, ctx)) return Fail(error, file, Ptr(p, key), ctx.Error());
+    }
+    if (o.contains("components")) {
+        const Json& cs = o["components"];
+        for (size_t i = 0; i < cs.size(); ++i) {
+            const ClassInfo* cls = ClassRegistry::Get().Find(cs[i]["class"].get<std::string>());
+            if (cs[i].contains("fields") &&
+                !ApplyFields(*cls, nullptr, nullptr, cs[i]["fields"], ctx, file,
+                             p + "/components/" + std::to_string(i) + "/fields", error))
+                return false;
+        }
+    }
+    if (o.contains("children"))
+        for (size_t i = 0; i < o["children"].size(); ++i)
+            if (!CheckObjectValues(file, o["children"][i], p + "/children/" + std::to_string(i), ctx, error)) return false;
+    return true;
+}
+
+// A scene or a template: {"objects": [...]}; a template has exactly one root.
+bool CheckObjectsFile(ContentLibrary::Document& doc, const AssetClassOf& assetClass, LoadError* error) {
+    const std::string& file = doc.file;
+    const Json& j = doc.json;
+    // Read without value(): a "template" that is not a bool is reported below, not thrown.
+    const bool isTemplate = j.contains("template") && j["template"].is_boolean() && j["template"].get<bool>();
+    doc.kind = isTemplate ? DocKind::Template : DocKind::Scene;
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "objects" && it.key() != "template")
+            return Fail(error, file, Ptr("", it.key()), "unknown key \"" + it.key() + "\" (expected objects, template)");
+    if (j.contains("template") && !j["template"].is_boolean())
+        return Fail(error, file, "/template", "expected a bool, found " + DescribeJson(j["template"]));
+    if (!j.contains("objects") || !j["objects"].is_array())
+        return Fail(error, file, "/objects", "expected an array of objects, found " + DescribeJson(j.value("objects", Json())));
+    if (doc.kind == DocKind::Template && j["objects"].size() != 1)
+        return Fail(error, file, "/objects", fmt::format("a template has exactly one root object, found {}", j["objects"].size()));
+    for (size_t i = 0; i < j["objects"].size(); ++i)
+        if (!SweepObject(doc, j["objects"][i], "/objects/" + std::to_string(i), error)) return false;
+    CheckContext ctx(&doc, assetClass);
+    for (size_t i = 0; i < j["objects"].size(); ++i)
+        if (!CheckObjectValues(file, j["objects"][i], "/objects/" + std::to_string(i), ctx, error)) return false;
+    return true;
+}
+
 }  // namespace
 
 ContentLibrary::ContentLibrary(fs::path root) : root_(std::move(root)) {}
@@ -225,120 +355,8 @@ bool ContentLibrary::CheckFile(const std::string& file, LoadError* error, std::v
         auto d = Checked(norm);
         return d->kind == DocKind::Template ? &ClassOf<Template>() : d->kind == DocKind::Asset ? d->assetClass : nullptr;
     };
-
-    if (j.contains("class")) {
-        // A shared data asset: {"class": NAME, "fields": {...}}.
-        doc->kind = DocKind::Asset;
-        if (!j["class"].is_string()) return Fail(error, file, "/class", "expected a class name, found " + DescribeJson(j["class"]));
-        const ClassInfo* cls = ClassRegistry::Get().Find(j["class"].get<std::string>());
-        if (!cls || cls->kind != ClassKind::Asset || !cls->create)
-            return Fail(error, file, "/class", "unknown asset class \"" + j["class"].get<std::string>() + "\"");
-        doc->assetClass = cls;
-        for (auto it = j.begin(); it != j.end(); ++it)
-            if (it.key() != "class" && it.key() != "fields")
-                return Fail(error, file, Ptr("", it.key()), "unknown key \"" + it.key() + "\" (expected class, fields)");
-        CheckContext ctx(doc.get(), assetClass);
-        if (j.contains("fields") && !ApplyFields(*cls, nullptr, nullptr, j["fields"], ctx, file, "/fields", error)) return false;
-    } else {
-        // A scene or a template: {"objects": [...]}; a template has exactly one root.
-        // Read without value(): a "template" that is not a bool is reported below, not thrown.
-        const bool isTemplate = j.contains("template") && j["template"].is_boolean() && j["template"].get<bool>();
-        doc->kind = isTemplate ? DocKind::Template : DocKind::Scene;
-        for (auto it = j.begin(); it != j.end(); ++it)
-            if (it.key() != "objects" && it.key() != "template")
-                return Fail(error, file, Ptr("", it.key()), "unknown key \"" + it.key() + "\" (expected objects, template)");
-        if (j.contains("template") && !j["template"].is_boolean())
-            return Fail(error, file, "/template", "expected a bool, found " + DescribeJson(j["template"]));
-        if (!j.contains("objects") || !j["objects"].is_array())
-            return Fail(error, file, "/objects", "expected an array of objects, found " + DescribeJson(j.value("objects", Json())));
-        if (doc->kind == DocKind::Template && j["objects"].size() != 1)
-            return Fail(error, file, "/objects", fmt::format("a template has exactly one root object, found {}", j["objects"].size()));
-
-        // First sweep: shapes, ids and the classes on each object, so references may point forward.
-        std::function<bool(const Json&, const std::string&)> sweep = [&](const Json& o, const std::string& p) {
-            if (!o.is_object()) return Fail(error, file, p, "expected an object, found " + DescribeJson(o));
-            for (auto it = o.begin(); it != o.end(); ++it)
-                if (!kObjectKeys.count(it.key()))
-                    return Fail(error, file, Ptr(p, it.key()),
-                                "unknown key \"" + it.key() + "\" of an object (expected id, name, tag, layer, active, position, rotation, scale, components, children)");
-            if (!o.contains("name") || !o["name"].is_string())
-                return Fail(error, file, p + "/name", "expected the object's name (a string), found " + DescribeJson(o.value("name", Json())));
-            if (o.contains("tag") && !o["tag"].is_string()) return Fail(error, file, p + "/tag", "expected a string, found " + DescribeJson(o["tag"]));
-            if (o.contains("layer") && (!o["layer"].is_number_integer() || o["layer"].get<int64_t>() < 0 || o["layer"].get<int64_t>() > 31))
-                return Fail(error, file, p + "/layer", "expected a layer from 0 to 31, found " + DescribeJson(o["layer"]));
-            if (o.contains("active") && !o["active"].is_boolean()) return Fail(error, file, p + "/active", "expected a bool, found " + DescribeJson(o["active"]));
-            std::vector<const ClassInfo*> classes{&ClassOf<Transform>()};
-            int transforms = 0;
-            if (o.contains("components")) {
-                const Json& cs = o["components"];
-                if (!cs.is_array()) return Fail(error, file, p + "/components", "expected an array, found " + DescribeJson(cs));
-                for (size_t i = 0; i < cs.size(); ++i) {
-                    std::string cp = p + "/components/" + std::to_string(i);
-                    const Json& c = cs[i];
-                    if (!c.is_object() || !c.contains("class") || !c["class"].is_string())
-                        return Fail(error, file, cp, "expected {\"class\": NAME, ...}, found " + DescribeJson(c));
-                    for (auto it = c.begin(); it != c.end(); ++it)
-                        if (!kComponentKeys.count(it.key()))
-                            return Fail(error, file, Ptr(cp, it.key()), "unknown key \"" + it.key() + "\" of a component (expected class, enabled, fields)");
-                    std::string name = c["class"].get<std::string>();
-                    const ClassInfo* cls = ClassRegistry::Get().Find(name);
-                    if (!cls || cls->kind != ClassKind::Component)
-                        return Fail(error, file, cp + "/class", "unknown component class \"" + name + "\"");
-                    if (!cls->create) return Fail(error, file, cp + "/class", "component class \"" + name + "\" is abstract");
-                    if (c.contains("enabled") && !c["enabled"].is_boolean())
-                        return Fail(error, file, cp + "/enabled", "expected a bool, found " + DescribeJson(c["enabled"]));
-                    if (cls->IsA(ClassOf<Transform>())) {
-                        if (++transforms > 1) return Fail(error, file, cp, "an object has one transform");
-                        classes[0] = cls;
-                    } else {
-                        classes.push_back(cls);
-                    }
-                }
-            }
-            if (o.contains("id")) {
-                if (!o["id"].is_string()) return Fail(error, file, p + "/id", "expected a string id, found " + DescribeJson(o["id"]));
-                if (!doc->ids.emplace(o["id"].get<std::string>(), classes).second)
-                    return Fail(error, file, p + "/id", "duplicate id \"" + o["id"].get<std::string>() + "\"");
-            }
-            if (o.contains("children")) {
-                const Json& ch = o["children"];
-                if (!ch.is_array()) return Fail(error, file, p + "/children", "expected an array, found " + DescribeJson(ch));
-                for (size_t i = 0; i < ch.size(); ++i)
-                    if (!sweep(ch[i], p + "/children/" + std::to_string(i))) return false;
-            }
-            return true;
-        };
-        for (size_t i = 0; i < j["objects"].size(); ++i)
-            if (!sweep(j["objects"][i], "/objects/" + std::to_string(i))) return false;
-
-        // Second sweep: values, with the ids known.
-        CheckContext ctx(doc.get(), assetClass);
-        std::function<bool(const Json&, const std::string&)> values = [&](const Json& o, const std::string& p) {
-            Vector3 v;
-            for (const char* key : {"position", "rotation", "scale"}) {
-                if (!o.contains(key)) continue;
-                ctx.ClearError();
-                if (!DecodeValue(TypeOf<Vector3>(), o[key], &v, ctx))
-                    return Fail(error, file, Ptr(p, key), ctx.Error());
-            }
-            if (o.contains("components")) {
-                const Json& cs = o["components"];
-                for (size_t i = 0; i < cs.size(); ++i) {
-                    const ClassInfo* cls = ClassRegistry::Get().Find(cs[i]["class"].get<std::string>());
-                    if (cs[i].contains("fields") &&
-                        !ApplyFields(*cls, nullptr, nullptr, cs[i]["fields"], ctx, file,
-                                     p + "/components/" + std::to_string(i) + "/fields", error))
-                        return false;
-                }
-            }
-            if (o.contains("children"))
-                for (size_t i = 0; i < o["children"].size(); ++i)
-                    if (!values(o["children"][i], p + "/children/" + std::to_string(i))) return false;
-            return true;
-        };
-        for (size_t i = 0; i < j["objects"].size(); ++i)
-            if (!values(j["objects"][i], "/objects/" + std::to_string(i))) return false;
-    }
+    if (!(j.contains("class") ? CheckAssetFile(*doc, assetClass, error) : CheckObjectsFile(*doc, assetClass, error)))
+        return false;
 
     stack.pop_back();
     std::lock_guard lock(mutex_);

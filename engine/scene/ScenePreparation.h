@@ -5,6 +5,7 @@
 #include "engine/reflect/Codecs.h"
 
 #include <future>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -12,12 +13,16 @@ namespace nw {
 
 class FrameService;
 
-// The parsed files a scene load brought in: the scene itself and every template it names, directly
-// or through the data assets it names, each once.
+// The parsed files a scene load brings in: the scene itself and every template it names, directly
+// or through the data assets it names, each once; of a data asset that opens only some of its
+// templates (Asset::TemplatesInPlay), only those.
 struct SceneFiles {
     std::shared_ptr<const Json> scene;
     std::vector<std::shared_ptr<const Json>> templates;
 };
+
+// Data assets (by content path) that open only some of the templates they name, and which.
+using TemplatesInPlay = std::map<std::string, std::vector<std::string>>;
 
 class ScenePreparation {
 public:

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -35,36 +36,55 @@ bool CheckScene(ContentLibrary& content, const std::string& file, std::string* e
     return true;
 }
 
-// Every template a checked file names, directly or through the data assets it names.
-void CollectTemplates(ContentLibrary& content, const Json& j, std::set<std::string>& seen, SceneFiles& out) {
+// Every template a checked file names, directly or through the data assets it names; of an asset
+// in `inPlay`, only the templates it lists.
+void CollectTemplates(ContentLibrary& content, const Json& j, std::set<std::string>& seen, const TemplatesInPlay& inPlay,
+                      const std::vector<std::string>* only, SceneFiles& out) {
     if (j.is_object() && j.size() == 1 && j.contains("asset") && j["asset"].is_string()) {
         const std::string path = Normalised(j["asset"].get<std::string>());
+        if (only && std::find(only->begin(), only->end(), path) == only->end()) {
+            ContentLibrary::FileKind kind = ContentLibrary::FileKind::Asset;
+            if (content.CheckedFile(path, &kind) && kind == ContentLibrary::FileKind::Template) return;
+        }
         if (!seen.insert(path).second) return;
         ContentLibrary::FileKind kind = ContentLibrary::FileKind::Asset;
         std::shared_ptr<const Json> named = content.CheckedFile(path, &kind);
         if (!named) return;
         if (kind == ContentLibrary::FileKind::Template) out.templates.push_back(named);
-        CollectTemplates(content, *named, seen, out);
+        const auto listed = inPlay.find(path);
+        CollectTemplates(content, *named, seen, inPlay, listed == inPlay.end() ? nullptr : &listed->second, out);
         return;
     }
     if (j.is_object() || j.is_array())
-        for (const Json& v : j) CollectTemplates(content, v, seen, out);
+        for (const Json& v : j) CollectTemplates(content, v, seen, inPlay, only, out);
 }
 
-SceneFiles GatherSceneFiles(ContentLibrary& content, const std::string& file) {
+SceneFiles GatherSceneFiles(ContentLibrary& content, const std::string& file, const TemplatesInPlay& inPlay) {
     SceneFiles files;
     files.scene = content.CheckedFile(file);
     std::set<std::string> seen;
-    if (files.scene) CollectTemplates(content, *files.scene, seen, files);
+    if (files.scene) CollectTemplates(content, *files.scene, seen, inPlay, nullptr, files);
     return files;
 }
 
+// Main thread: what the loaded assets say a load opens.
+TemplatesInPlay AskInPlay(ContentLibrary& content) {
+    TemplatesInPlay inPlay;
+    for (Asset* a : content.LoadedAssets()) {
+        std::vector<std::string> listed = a->TemplatesInPlay();
+        if (listed.empty()) continue;
+        for (std::string& t : listed) t = Normalised(t);
+        inPlay[Normalised(a->path())] = std::move(listed);
+    }
+    return inPlay;
+}
+
 // Worker thread. Every preparation runs, whatever the files, so none is left waiting for it.
-void RunPreparations(ContentLibrary& content, const std::string& file,
+void RunPreparations(ContentLibrary& content, const std::string& file, const TemplatesInPlay& inPlay,
                      const std::vector<std::shared_ptr<ScenePreparation>>& works) {
     SceneFiles files;
     try {
-        files = GatherSceneFiles(content, file);
+        files = GatherSceneFiles(content, file, inPlay);
     } catch (const std::exception&) {
         // Checked files do not get here; without the files the services simply do nothing ahead.
     }
@@ -120,8 +140,8 @@ bool SceneStreamer::LoadNow(int buildIndex, std::string* error) {
         auto finished = std::make_shared<std::promise<void>>();
         const std::shared_future<void> running = finished->get_future().share();
         for (const Prepared& p : prepared) p.work->running_ = running;
-        directWork_.push_back(std::async(std::launch::async, [&content, file, works, finished] {
-            RunPreparations(content, file, works);
+        directWork_.push_back(std::async(std::launch::async, [&content, file, works, finished, inPlay = AskInPlay(content)] {
+            RunPreparations(content, file, inPlay, works);
             finished->set_value();
         }));
     }
@@ -159,13 +179,13 @@ std::shared_ptr<LoadOperation> SceneStreamer::LoadAsync(int buildIndex) {
     op->prepared_ = AskServices();
     LoadOperation* raw = op.get();
     ContentLibrary* lib = &content;
-    raw->worker_ = std::thread([raw, lib] {
+    raw->worker_ = std::thread([raw, lib, inPlay = AskInPlay(content)] {
         raw->progress_ = 0.1f;
         raw->ok_ = CheckScene(*lib, raw->file(), &raw->error_);
         if (raw->ok_ && !raw->prepared_.empty()) {
             std::vector<std::shared_ptr<ScenePreparation>> works;
             for (const Prepared& p : raw->prepared_) works.push_back(p.work);
-            RunPreparations(*lib, raw->file(), works);
+            RunPreparations(*lib, raw->file(), inPlay, works);
         }
         raw->progress_ = 0.9f;
         raw->checked_ = true;

@@ -7,7 +7,9 @@
 #include "nw/Physics.h"
 #include "nw/PreferenceStore.h"
 #include "nw/Random.h"
+#include "nw/Time.h"
 #include "persistence/GMKeys.h"
+#include "world/DoorWay.h"
 #include "world/LightManager.h"
 
 #include <limits>
@@ -63,6 +65,7 @@ void KillerClown::Start() {
     SetNonBabyModeObjStatus(level);
     if (auto* lights = nw::Objects::FindObjectOfType<LightManager>()) lights->SetLightLevel(level);
     else nw::Log::Error("KillerClown {}: no LightManager in the loaded scenes", sceneObject()->Path());
+    for (nw::NavMeshObstacle* door : nw::Objects::FindObjectsOfType<nw::NavMeshObstacle>(true)) doors_.push_back(door);
     RespawnClown();
 }
 
@@ -131,9 +134,8 @@ bool KillerClown::CanChasePlayer() {
     if (!agent_ || !player) return false;
     const nw::Vector3 goal = player->position();
     // Asked every frame: where no path could be short enough, planning one cannot change the answer.
-    if (agent_->PathLengthLowerBound(goal) > chaseDistance) return false;
     nw::NavMeshPath path;
-    if (!agent_->CalculatePath(goal, path)) return false;
+    if (!agent_->CalculatePathWithin(goal, chaseDistance, path)) return false;
     float length = 0;
     for (size_t i = 1; i < path.corners.size(); ++i)
         length += nw::Vector3::Distance(path.corners[i - 1], path.corners[i]);
@@ -182,6 +184,35 @@ void KillerClown::Update() {
     if (isPlayerDead) return;
     if (canSeePlayer && CanChasePlayer()) ChasePlayer();
     else WalkRoute();
+    if (!isPlayerDead) MindDoors();
+}
+
+namespace {
+constexpr float kDoorReach = 1.2f;   // how far ahead along its path the clown reaches for a door
+constexpr float kDoorPause = 0.9f;   // seconds it stands at a door it opens
+}  // namespace
+
+// A closed door on the path ahead: one it can open it opens (it stops, the door sounds and swings);
+// a locked one was not in the path when it was planned, so it plans again, round it.
+void KillerClown::MindDoors() {
+    if (!agent_) return;
+    if (doorPauseLeft_ > 0) {
+        doorPauseLeft_ -= nw::Time::deltaTime();
+        if (doorPauseLeft_ > 0) return;
+        agent_->isStopped = false;
+    }
+    if (!agent_->hasPath()) return;
+    const DoorWay::Closed door = DoorWay::FirstClosedOnPath(doors_, agent_->path().corners, kDoorReach);
+    if (!door) return;
+    if (!door.locked && DoorWay::OpenByHand(*door.obstacle->sceneObject())) {
+        agent_->isStopped = true;
+        doorPauseLeft_ = kDoorPause;
+        return;
+    }
+    // Locked since the path was planned: round it, or on to another waypoint when no way is left.
+    const bool replanned = agent_->SetDestination(agent_->destination());
+    if (!hasDetectedPlayer_ && (!replanned || agent_->pathStatus() != nw::NavMeshPathStatus::PathComplete))
+        ChooseNextWP();
 }
 
 void KillerClown::ChasePlayer() {

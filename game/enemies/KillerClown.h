@@ -69,6 +69,12 @@ private:
     void RequestState(const char* state);
     bool WithinStoppingDistance() const;
     bool HasRoute();
+    void MindDoors();
+
+    // Doors: the clown plans through closed doors it can open, stops at one to open it and goes
+    // round a locked one.
+    std::vector<nw::Ref<nw::NavMeshObstacle>> doors_;
+    float doorPauseLeft_ = 0;  // seconds left standing at a door it is opening
 
     bool hasDetectedPlayer_ = false;
     nw::Ref<nw::NavMeshAgent> agent_;

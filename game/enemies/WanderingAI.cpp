@@ -3,6 +3,7 @@
 #include "nw/Random.h"
 #include "nw/Time.h"
 #include "nw/Transform.h"
+#include "world/DoorWay.h"
 
 void WanderingAI::Bind(nw::ClassBuilder<WanderingAI>& b) {
     b.Field("wanderRadius", &WanderingAI::wanderRadius)
@@ -14,6 +15,8 @@ NW_REGISTER(WanderingAI)
 
 void WanderingAI::OnEnable() {
     agent_ = GetComponent<nw::NavMeshAgent>();
+    // A wandering creature cannot open doors: closed ones are out of its paths.
+    if (agent_) agent_->areaMask &= DoorWay::kCannotOpenDoors;
     timer_ = wanderTimer;  // so the first frame already picks a destination
 }
 

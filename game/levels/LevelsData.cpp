@@ -24,6 +24,13 @@ void LevelsData::SetCurrentLevelIndex(int index) {
     else currentLevelIndex_ = index;
 }
 
+std::vector<std::string> LevelsData::TemplatesInPlay() const {
+    if (currentLevelIndex_ < 0 || currentLevelIndex_ >= static_cast<int>(levels.size())) return {};
+    const nw::Template* level = levels[static_cast<size_t>(currentLevelIndex_)].LevelTemplate();
+    if (!level) return {};
+    return {level->path()};
+}
+
 void LevelsData::UnlockLevel(int index) { levels.at(static_cast<size_t>(index)).isUnlocked = true; }
 
 }  // namespace RAZUDIZ::LevelManagement

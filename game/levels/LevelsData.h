@@ -28,6 +28,9 @@ public:
     // Throws std::out_of_range for an index outside the list.
     void UnlockLevel(int index);
 
+    // A load opens the current level only.
+    std::vector<std::string> TemplatesInPlay() const override;
+
 protected:
     // Scene data and the console get an error line instead of an exception.
     void UnlockLevelChecked(int index);

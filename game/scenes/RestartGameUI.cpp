@@ -4,6 +4,7 @@
 #include "nw/Time.h"
 #include "scenes/RirodSceneManager.h"
 #include "scenes/SceneType.h"
+#include "world/LevelSaveState.h"
 
 using RAZUDIZ::LevelManagement::SceneType;
 
@@ -21,6 +22,8 @@ void RestartGameUI::InstallExitAction(nw::fps::GameMenu& menu) { menu.exitAction
 
 void RestartGameUI::LeaveLevel() {
     auto kit = nw::fps::Kit();
+    // Before the inventory empties: a player who leaves mid-level continues from here.
+    LevelSaveState::SaveProgress();
     if (auto* menu = kit.gameMenu()) menu->Close();
     if (auto* inventory = kit.inventory()) inventory->Clear();
     nw::Time::SetTimeScale(1);

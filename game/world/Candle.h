@@ -18,6 +18,8 @@ public:
 
     bool isSpiderPlaced() const { return isSpiderPlaced_; }
     bool isRatPlaced() const { return isRatPlaced_; }
+    // A saved game's flags.
+    void RestorePlaced(bool spider, bool rat) { isSpiderPlaced_ = spider, isRatPlaced_ = rat; }
 
 private:
     bool isSpiderPlaced_ = false;

@@ -1,33 +1,61 @@
 #include "world/Door.h"
 
 #include "nw/Physics.h"
+#include "nw/Time.h"
 #include "nw/Transform.h"
+#include "world/DoorWay.h"
+
+#include <algorithm>
+#include <cmath>
 
 void Door::Bind(nw::ClassBuilder<Door>& b) {
     b.Field("isClosed", &Door::isClosed)
+        .Field("locked", &Door::locked)
         .Property("animator", &Door::animator)
         .Method("Open", &Door::Open)
         .Method("Close", &Door::Close);
 }
 NW_REGISTER(Door)
 
+namespace {
+constexpr float kOpenLeafYaw = -100.0f;
+constexpr float kLeafSwing = 4.0f;  // share of the remaining swing covered per second
+}  // namespace
+
 // The door's own solid collider stands in for the leaf: it blocks the doorway while the door is
-// closed and lets the player through once it opens.
+// closed and lets the player through once it opens. Walkers' paths follow the same state.
 void Door::BlockDoorway(bool closed) {
     for (nw::Collider* c : sceneObject()->GetComponents<nw::Collider>())
         if (!c->isTrigger) c->SetEnabled(closed);
-    // The visible leaf, hung on its hinge, swings with it (a door without one shows nothing).
-    if (nw::Transform* leaf = transform().Find("Panel")) leaf->SetLocalEulerAngles({0, closed ? 0.0f : -100.0f, 0});
+    shownLocked_ = locked;
+    DoorWay::Show(*sceneObject(), closed, locked);
 }
 
 void Door::Start() {
     animator_ = GetComponent<nw::Animator>();
     if (animator_) animator_->SetBool("isClosed", isClosed);
+    leaf_ = transform().Find("Panel");
+    // The level starts with its doors at rest.
+    if (leaf_) leaf_->SetLocalEulerAngles({0, isClosed ? 0.0f : kOpenLeafYaw, 0});
     BlockDoorway(isClosed);
+}
+
+// The visible leaf swings towards the door's state, easing in.
+void Door::Update() {
+    if (locked != shownLocked_) DoorWay::Show(*sceneObject(), isClosed, shownLocked_ = locked);  // set as a field
+    if (!leaf_) return;
+    const float target = isClosed ? 0.0f : kOpenLeafYaw;
+    const float yaw = std::remainder(leaf_->localEulerAngles().y, 360.0f);
+    if (std::abs(yaw - target) < 0.01f) return;
+    const float t = std::min(1.0f, nw::Time::deltaTime() * kLeafSwing);
+    float next = yaw + (target - yaw) * t;
+    if (std::abs(next - target) < 0.5f) next = target;
+    leaf_->SetLocalEulerAngles({0, next, 0});
 }
 
 void Door::SetClosed(bool closed) {
     isClosed = closed;
+    if (!closed) locked = false;
     // Before its start the door has no animator yet; the start passes the flag on then.
     if (animator_) animator_->SetBool("isClosed", closed);
     BlockDoorway(closed);

@@ -9,6 +9,9 @@ public:
     static void Bind(nw::ClassBuilder<Door>& b);
 
     bool isClosed = true;
+    // Opened only by the level (a puzzle, a key), never by a hand on the handle: no walker passes it
+    // while it is closed. Opening it unlocks it.
+    bool locked = false;
 
     void Open();
     void Close();
@@ -17,9 +20,12 @@ public:
 
 public:  // frame hooks
     void Start() override;
+    void Update() override;
 
 private:
     void SetClosed(bool closed);
     void BlockDoorway(bool closed);
     nw::Ref<nw::Animator> animator_;
+    nw::Transform* leaf_ = nullptr;  // the visible leaf on its hinge, if the door has one
+    bool shownLocked_ = false;
 };

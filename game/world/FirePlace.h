@@ -17,6 +17,8 @@ public:
 
     bool isCandle1onFire() const { return isCandle1onFire_; }
     bool isCandle2onFire() const { return isCandle2onFire_; }
+    // A saved game's flags, set without the check (its success already happened in that game).
+    void RestoreCandles(bool candle1, bool candle2) { isCandle1onFire_ = candle1, isCandle2onFire_ = candle2; }
 
 private:
     bool isCandle1onFire_ = false;

@@ -1,6 +1,8 @@
 #include "world/KeyPadController.h"
 
+#include "nw/Objects.h"
 #include "nw/Random.h"
+#include "world/ValidCodeProjector.h"
 
 void KeyPadController::Bind(nw::ClassBuilder<KeyPadController>& b) {
     b.Field("validCode", &KeyPadController::validCode)
@@ -46,4 +48,10 @@ void KeyPadController::CheckCode() {
     if (mainAudio) mainAudio->PlayOneShot(denied.Get(), 0.2f);
     // The display cuts the message to its limit, which still counts the digits typed.
     if (codeText) codeText->SetText("Invalid Code");
+}
+
+void KeyPadController::RestoreCode(std::string code) {
+    validCode = std::move(code);
+    for (ValidCodeProjector* projector : nw::Objects::FindObjectsOfType<ValidCodeProjector>(true))
+        if (projector->keyPadController.Get() == this) projector->UpdateUI();
 }

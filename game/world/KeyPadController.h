@@ -27,6 +27,8 @@ public:
     void CheckCode();
     void SingleBeep();
     std::string GetValidCode() { return validCode; }
+    // A saved game's code, so a continued level keeps the code its walls show.
+    void RestoreCode(std::string code);
 
     void Start() override;
 

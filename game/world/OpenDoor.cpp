@@ -2,6 +2,7 @@
 
 #include "nw/Time.h"
 #include "nw/Transform.h"
+#include "world/DoorWay.h"
 
 #include <cmath>
 
@@ -9,6 +10,7 @@ void OpenDoor::Bind(nw::ClassBuilder<OpenDoor>& b) {
     b.Field("smooth", &OpenDoor::smooth)
         .Field("DoorOpenAngle", &OpenDoor::DoorOpenAngle)
         .Field("open", &OpenDoor::open)
+        .Field("locked", &OpenDoor::locked)
         .Method("SetOpen", &OpenDoor::SetOpen)
         .Property("defaultRot", &OpenDoor::defaultRot)
         .Property("openRot", &OpenDoor::openRot);
@@ -26,12 +28,27 @@ nw::Vector3 NearestTurns(nw::Vector3 angles, nw::Vector3 target) {
 }
 }  // namespace
 
+void OpenDoor::SetOpen(bool value) {
+    open = value;
+    if (open) locked = false;
+    ShowWay();
+}
+
+// Walkers' paths follow the wanted state at once, as the player's way does.
+void OpenDoor::ShowWay() {
+    shownOpen_ = open;
+    shownLocked_ = locked;
+    DoorWay::Show(*sceneObject(), !open, locked);
+}
+
 void OpenDoor::Start() {
     defaultRot_ = transform().eulerAngles();
     openRot_ = defaultRot_ + nw::Vector3{0, static_cast<float>(DoorOpenAngle), 0};
+    ShowWay();
 }
 
 void OpenDoor::Update() {
+    if (open != shownOpen_ || locked != shownLocked_) ShowWay();  // set as fields, not through SetOpen
     nw::Vector3 target = open ? openRot_ : defaultRot_;
     nw::Vector3 current = NearestTurns(transform().eulerAngles(), target);
     float t = nw::Time::deltaTime() * smooth;

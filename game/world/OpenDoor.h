@@ -10,8 +10,11 @@ public:
 
     // The wanted state, set by the level's events.
     bool open = false;
+    // Opened only by the level, never by a hand: no walker passes it while it is shut. Opening it
+    // unlocks it.
+    bool locked = false;
     // The same, for event lists (a use of the door, a trigger).
-    void SetOpen(bool value) { open = value; }
+    void SetOpen(bool value);
 
     nw::Vector3 defaultRot() const { return defaultRot_; }
     nw::Vector3 openRot() const { return openRot_; }
@@ -25,4 +28,7 @@ private:
     int DoorOpenAngle = -90;  // degrees added to the yaw when open
     nw::Vector3 defaultRot_{};
     nw::Vector3 openRot_{};
+    void ShowWay();
+    bool shownOpen_ = false;
+    bool shownLocked_ = false;
 };

@@ -5,6 +5,7 @@
 #include "nw/Object.h"
 
 #include <string>
+#include <vector>
 
 namespace nw {
 
@@ -25,6 +26,10 @@ public:
 
     // Called once the asset's fields are set, on the main thread.
     virtual void OnLoaded() {}
+    // Of the templates this asset names, the content paths of those a scene load that names it
+    // opens (a level catalogue opens its current level): the load prepares those and leaves the
+    // rest. Empty: every one of them. Main thread, when a load starts.
+    virtual std::vector<std::string> TemplatesInPlay() const { return {}; }
 
 private:
     friend class AssetAccess;

@@ -161,6 +161,8 @@ struct SaveRecord {
     int intValue = 0;
     float floatValue = 0;
     bool boolValue = false;
+    // Free text for objects whose state is more than one flag (a whole level's); empty otherwise.
+    std::string text;
     static void Bind(ClassBuilder<SaveRecord>& b);
 };
 
@@ -174,10 +176,32 @@ public:
     virtual SaveRecord GetSaveRecord();
     // Applies a loaded record to this object.
     virtual void ApplySaveRecord(const SaveRecord& record);
+    // Whether the record can be applied whole; false (with *why set) refuses the saved game before
+    // anything of it is applied.
+    virtual bool CheckSaveRecord(const SaveRecord& record, std::string* why);
 };
 
-// Saved games: records of the active saveable objects of the loaded scenes, kept in the
-// preference store under saveKey.
+// A saved game as stored: the saveable objects' records, where the player stood and looked, and
+// what the player carried.
+struct SavedGame {
+    std::vector<SaveRecord> records;
+    bool hasPlayer = false;
+    Vector3 playerPosition{};
+    float playerYaw = 0;    // degrees about the vertical axis
+    float playerPitch = 0;  // the view's pitch, as FPSPlayer keeps it
+    std::vector<std::string> items;
+
+    // The record of that name, or null.
+    const SaveRecord* Find(const std::string& name) const;
+};
+
+// Reads the saved game under saveKey from the preference store. False when there is none
+// (*error left empty) or when it is damaged (*error says what).
+bool ReadSavedGame(const std::string& saveKey, SavedGame& out, std::string* error);
+
+// Saved games: records of the active saveable objects of the loaded scenes, the player's place and
+// inventory, kept as one entry of the preference store under saveKey. One entry is written in the
+// frame's one transaction, so a saved game survives a kill whole or not at all.
 class SaveGameManager : public Component {
     NW_COMPONENT(SaveGameManager, Component)
 public:
@@ -190,8 +214,9 @@ public:
 
     // Writes a record for every active saveable object.
     bool SaveGame();
-    // Applies each stored record to the active saveable object of that name; records without a
-    // match are skipped. False when there is no saved game or it cannot be read.
+    // Applies each stored record to the active saveable object of that name (records without a
+    // match are skipped), then puts the player back and gives back the items. False when there is
+    // no saved game, or it cannot be read or a record is refused: then nothing is applied.
     bool LoadGame();
     bool HasSavedGame() const;
     // Forgets the saved game so play starts afresh. False if the store refuses.

@@ -52,6 +52,9 @@ public:
     // PathLengthLowerBound from the agent); positive infinity where it would make none. Much
     // cheaper than planning the path.
     float PathLengthLowerBound(Vector3 target) const;
+    // CalculatePath(target) where a complete path could be at most maxLength long (NavMesh::
+    // CalculatePathWithin from the agent): asking the bound and then the path, in one.
+    bool CalculatePathWithin(Vector3 target, float maxLength, NavMeshPath& path) const;
     // Follows a path made elsewhere (false for an invalid or empty one, or a disabled agent).
     bool SetPath(const NavMeshPath& path);
 
@@ -133,6 +136,38 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+};
+
+// A box whose floor leaves the mesh while it blocks (a closed door, say). The level's mesh gives the
+// floor under every enabled obstacle polygons of its own, so blocking and unblocking only switches
+// those polygons' area and needs no rebuild; enabling, disabling or moving an obstacle does rebuild.
+class NavMeshObstacle : public Component {
+    NW_COMPONENT(NavMeshObstacle, Component)
+public:
+    static void Bind(ClassBuilder<NavMeshObstacle>& b);
+    ~NavMeshObstacle() override;
+
+    // The box, in the object's local space.
+    Vector3 center{};
+    Vector3 size{1, 1, 1};
+
+    // While blocking, the floor under the box counts as `area`: NotWalkableArea keeps every agent
+    // and query out; another area keeps out the agents whose mask leaves it out.
+    bool blocking() const { return blocking_; }
+    int area() const { return area_; }
+    void SetBlocking(bool blocking);
+    void SetArea(int area);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // The box in the world as the current mesh was built with it (engine use).
+    NavObstacleVolume WorldVolume() const;
+    NavObstacleVolume builtVolume{};
+
+private:
+    bool blocking_ = true;
+    int area_ = NotWalkableArea;
 };
 
 // Queries against the current level's mesh (built from the loaded scenes' surfaces). Without a

@@ -13,7 +13,7 @@ namespace nw {
 
 // Area indices run 0..15 and an area mask has one bit per index; AllAreas sets every bit.
 // Index 0 is the default walkable area; triangles of NotWalkableArea block agents but are never
-// walked on. Mask bits above 15 match nothing.
+// walked on, and no mask lets a path through floor switched to it. Mask bits above 15 match nothing.
 constexpr int NavAreaCount = 16;
 constexpr int AllAreas = -1;
 constexpr std::uint8_t WalkableArea = 0;
@@ -46,12 +46,21 @@ struct NavMeshBuildSettings {
     float pathEndpointSearchHeight = 2.0f;
 };
 
+// A box standing on the floor, seen from above as a convex quad. The floor inside it is built into
+// polygons of its own, so their area can be switched later without a rebuild (a door way).
+struct NavObstacleVolume {
+    Vector3 corners[4];  // the footprint, in order round the quad; heights are ignored
+    float minY = 0;
+    float maxY = 0;
+};
+
 // Walkable geometry of a level. Triangles are index triples; a floor faces up when its corners run
 // clockwise seen from above (the engine's front-face winding).
 struct NavGeometry {
     std::vector<Vector3> vertices;
     std::vector<int> indices;
     std::vector<std::uint8_t> areas;  // one per triangle, or empty for all WalkableArea
+    std::vector<NavObstacleVolume> obstacles;
 };
 
 enum class NavMeshPathStatus { PathComplete, PathPartial, PathInvalid };
@@ -102,6 +111,23 @@ public:
         (void)source, (void)target, (void)areaMask;
         return 0;
     }
+
+    // CalculatePath where a complete path could be at most maxLength long: where the lower bound
+    // above already exceeds maxLength, no path is planned and false is returned with no corners.
+    // The same answers as asking the two in turn, for the price of finding the ends once.
+    virtual bool CalculatePathWithin(Vector3 source, Vector3 target, int areaMask, float maxLength,
+                                     NavMeshPath& path) const {
+        if (PathLengthLowerBound(source, target, areaMask) > maxLength) {
+            path.ClearCorners();
+            return false;
+        }
+        return CalculatePath(source, target, areaMask, path);
+    }
+
+    // Gives the floor the mesh built inside an obstacle volume of its geometry the area `area`, or
+    // its own area again for kBuiltArea. Volumes the mesh was not built with change nothing.
+    static constexpr int kBuiltArea = -1;
+    virtual void SetObstacleArea(const NavObstacleVolume& volume, int area) { (void)volume, (void)area; }
 };
 
 // Builds a mesh from walkable geometry. Safe to call on a background thread (the result is then

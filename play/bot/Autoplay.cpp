@@ -5,6 +5,8 @@
 #include "play/bot/BotScene.h"
 #include "play/reads/GameReads.h"
 #include "enemies/KillerClown.h"
+#include "guidance/QuestData.h"
+#include "guidance/QuestManager.h"
 #include "levels/Level.h"
 #include "levels/LevelManager.h"
 #include "levels/LevelsData.h"
@@ -16,6 +18,7 @@
 #include "engine/scene/ContentLibrary.h"
 #include "nw/FirstPersonKit.h"
 #include "nw/Log.h"
+#include "nw/Random.h"
 #include "nw/Objects.h"
 #include "nw/PreferenceStore.h"
 #include "nw/Time.h"
@@ -79,29 +82,47 @@ void Autoplay::Report(const LevelReport& r) {
 LevelReport Autoplay::PlayOpenLevel() {
     LevelReport r;
     r.seed = console_.engine().options().seed;
+    // Each level plays from the run's seed, so what one level draws (a keypad's code) does not
+    // change how the next one plays.
+    Random::InitState(r.seed);
     std::unique_ptr<Bot> bot;
     Ref<Component> attempt;
     bool counted = false;
     double nextSample = 0;
     bool chasing = false;
+    int still = 0;
+    bool questSeen = false;
+    int questSteps = 0;
+    std::string questText;
+    Ref<Transform> questTarget;
     while (true) {
         Level* level = play::FirstLive<Level>();
         if (level && level != attempt.Get()) {
             // A fresh start of the level (the first, or a retry after a catch).
             attempt = level;
-            bot = std::make_unique<Bot>(StoredDifficulty());
+            // The bot knows the mode only when it chose it on the mode screen itself.
+            bot = std::make_unique<Bot>(modeChosen_);
             counted = false;
             r.level = LevelNumber();
             r.difficulty = StoredDifficulty();
             r.path.clear();
             nextSample = r.seconds;
+            questSeen = false;
+            questSteps = 0;
         }
         if (bot) {
             bot->AllowRetry(r.caught < limits_.catches);
             bot->Think();
-            r.steps = bot->steps();
-            r.stepsTotal = bot->stepsTotal() < 0 ? 0 : bot->stepsTotal();
-            if (r.stepsTotal > 0) r.steps = std::min(r.steps, r.stepsTotal);
+            // The steps as the level's quest manager counts them: the run's record, not the bot's view.
+            if (const QuestManager* quests = play::FirstLive<QuestManager>()) {
+                const Transform* target = quests->currentQuestPosition.Get();
+                if (questSeen && (quests->quest != questText || target != questTarget.Get())) ++questSteps;
+                questSeen = true;
+                questText = quests->quest;
+                questTarget = const_cast<Transform*>(target);
+            }
+            r.stepsTotal = static_cast<int>(Objects::FindObjectsOfType<QuestData>(true).size());
+            r.steps = r.stepsTotal > 0 ? std::min(questSteps, r.stepsTotal) : questSteps;
             if (bot->finished()) {
                 r.finished = true;
                 r.firstTry = r.caught == 0;
@@ -122,6 +143,18 @@ LevelReport Autoplay::PlayOpenLevel() {
         if (r.seconds >= limits_.seconds || !Step()) break;
         ++r.frames;
         r.seconds += Time::deltaTime();
+        still = Time::deltaTime() > 0 ? 0 : still + 1;
+        if (still >= limits_.stillFrames) {
+            Log::Error("autoplay: game time stands still (time scale {}) for {} frames; the level cannot be played",
+                       Time::timeScale(), still);
+            break;
+        }
+        // A crawling clock is bounded too: the level's game-time limit at a quarter of real speed.
+        if (r.frames > static_cast<long long>(limits_.seconds * 60 * 4)) {
+            Log::Error("autoplay: {} frames played for {:.1f} s of game time (time scale {}); the level is given up",
+                       r.frames, r.seconds, Time::timeScale());
+            break;
+        }
         if (level && r.seconds >= nextSample) {
             if (const auto* player = Objects::FindObjectOfType<fps::FPSPlayer>()) {
                 const Vector3 p = player->transform().position();
@@ -158,10 +191,12 @@ void Autoplay::MenuStep(int next) {
         // The mode screen: the group of the next level opens with its own mode.
         const int mode = kGroupMode[group];
         const auto& buttons = modes->difficultyButtons;
-        if (modes->selectedDifficulty != mode && mode < static_cast<int>(buttons.size()))
+        if (modes->selectedDifficulty != mode && mode < static_cast<int>(buttons.size())) {
             TapButton(buttons[mode].Get());
-        else
+        } else {
             TapButton(Child(modes->sceneObject(), "ConfirmButton"));
+            modeChosen_ = mode;
+        }
     } else {
         const auto& levels = selection->levelsUI;
         const RirodLevelUI* ui = next < static_cast<int>(levels.size()) ? levels[next].Get() : nullptr;

@@ -10,6 +10,7 @@
 #include "play/record/RunReport.h"
 
 #include <iosfwd>
+#include <optional>
 #include <string>
 
 namespace nw {
@@ -24,6 +25,9 @@ using record::LevelReport;
 struct AutoplayLimits {
     double seconds = 300;  // game time before a level counts as failed
     int catches = 5;       // the catch that fails it
+    // Real frames in a row without game time (the time scale at 0) before the level counts as
+    // failed: nothing a player does moves a stopped game.
+    int stillFrames = 300;
 };
 
 // Where the JSON lines go; empty for nowhere. Set once from the command line.
@@ -51,6 +55,7 @@ private:
     std::ostream& out_;
     AutoplayLimits limits_;
     double nextTap_ = 0;
+    std::optional<int> modeChosen_;  // the mode the bot tapped on the mode screen
     long long frames_ = 0;
 };
 

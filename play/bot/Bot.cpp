@@ -68,17 +68,6 @@ float NearestOnGround(const std::vector<Vector3>& line, Vector3 p, float within 
     return best;
 }
 
-// The walking distance at which the clown of each difficulty starts to run (as a player learns
-// it), with a margin.
-float DangerFor(int difficulty) {
-    switch (difficulty) {
-        case 2: return 14.0f;
-        case 3: return 18.0f;
-        case 4: return 23.0f;
-        default: return 6.5f;
-    }
-}
-
 // Whether the object is a door that stands closed, as the player sees it.
 bool DoorClosed(const SceneObject* o) {
     if (!o) return false;
@@ -87,19 +76,9 @@ bool DoorClosed(const SceneObject* o) {
     return false;
 }
 
-// The clown's running speed against the player's walk (4 m/s), as a player learns it.
-float PaceFor(int difficulty) {
-    switch (difficulty) {
-        case 2: return 0.75f;
-        case 3: return 0.9f;
-        case 4: return 1.125f;
-        default: return 1.25f;
-    }
-}
-
 }  // namespace
 
-Bot::Bot(int difficulty) : difficulty_(difficulty), danger_(DangerFor(difficulty)), pace_(PaceFor(difficulty)) {}
+Bot::Bot(std::optional<int> modeChosen) : hunted_(!modeChosen || *modeChosen >= 2) {}
 
 void Bot::Walk(bool forward) { Input::Current().SetKey("w", forward); }
 
@@ -132,37 +111,20 @@ void Bot::Think() {
     camera_ = Camera::main();
     me_ = player_->transform().position();
     eye_ = camera_ ? camera_->transform().position() : me_;
-    if (stepsTotal_ < 0) stepsTotal_ = CountQuestSteps();
-
     Perceive(now);
-    const Objective o = ReadObjective();
-    if (!haveObjective_) {
-        objective_ = o;
-        haveObjective_ = true;
-        objectiveSince_ = now;
-    } else if (!(o == objective_)) {
-        ++steps_;
-        objective_ = o;
-        path_.clear();
-        replanAt_ = 0;
-        useSince_ = -1;
-        used_ = nullptr;
-        beyond_.reset();
-        approachFrom_ = me_;
-        objectiveSince_ = now;
-    }
+    LookOver(now);
+    ReadObjective(now);
     if (std::getenv("NIGHTWARD_BOT_TRACE") && now >= traceAt_) {
         traceAt_ = now + 0.5;
-        SceneObject* t = objective_.target.Get();
-        const ClownSighting c = LookForClown(camera_);
+        const Vector3 at = objectiveAt_.value_or(Vector3{});
         std::fprintf(stderr,
-                     "bot %.1f at (%.2f %.2f) yaw %.0f -> %s \"%s\" prompt \"%s\" | clown (%.1f %.1f) %s%s%s known %.1fs ago walk %.1f%s%s\n",
-                     now, me_.x, me_.z, player_->transform().eulerAngles().y, t ? t->Path().c_str() : "-",
-                     objective_.text.c_str(), hands_->prompt().c_str(), c.position.x, c.position.z,
-                     c.cues.inFrustum ? "view " : "", c.cues.lineOfSight ? "sight " : "", c.cues.soundOn ? "sound " : "",
-                     now - clownSeenAt_, clownWalk_, Threatened(now) ? " THREAT" : "", holdSince_ >= 0 ? " HOLD" : "");
+                     "bot %.1f %s at (%.2f %.2f) yaw %.0f -> %s(%.1f %.1f) \"%s\" prompt \"%s\" | clown %s(%.1f %.1f) known %.1fs ago walk %.1f danger %.1f pace %.2f%s%s\n",
+                     now, state_, me_.x, me_.z, player_->transform().eulerAngles().y, objectiveAt_ ? "" : "none ", at.x, at.z,
+                     objectiveText_.c_str(), hands_->prompt().c_str(), clownSeen_ ? "seen " : "heard ", clownAt_.x,
+                     clownAt_.z, now - clownSeenAt_, clownWalk_, danger_, pace_, Threatened(now) ? " THREAT" : "",
+                     holdSince_ >= 0 ? " HOLD" : "");
     }
-    if (difficulty_ >= 2) {
+    if (hunted_) {
         if (Threatened(now)) {
             Evade(now);
             return;
@@ -262,24 +224,109 @@ void Bot::TypeCode(SceneObject* panel, double now) {
     nextPress_ = now + 0.3;
 }
 
+void Bot::ReadObjective(double now) {
+    const HudObjective hud = ReadHud();
+    SceneObject* thing = nullptr;
+    const std::optional<Vector3> at = LocateMarker(camera_, hud, &thing);
+    // A new line on the HUD, or the marker standing somewhere else: the next objective.
+    const bool moved = at && objectiveAt_ && Ground(*at, *objectiveAt_) > 2.5f;
+    const bool changed = haveObjective_ && (hud.text != objectiveText_ || moved);
+    if (!haveObjective_ || changed) {
+        if (changed) ++steps_;
+        haveObjective_ = true;
+        objectiveSince_ = now;
+        path_.clear();
+        replanAt_ = 0;
+        useSince_ = -1;
+        used_ = nullptr;
+        beyond_.reset();
+        approachFrom_ = me_;
+        lookedFor_ = nullptr;
+        lookAround_ = -1;
+        if (hud.text != objectiveText_ && !moved) objectiveAt_.reset();
+    }
+    objectiveText_ = hud.text;
+    // A reading with a number is kept over the rougher close one.
+    if (at && (hud.shownDistance || !objectiveAt_)) {
+        objectiveAt_ = *at;
+        objectiveThing_ = thing;
+    }
+}
+
 void Bot::Perceive(double now) {
     if (now >= readAt_) {
         ReadWalls(camera_, codes_);
         readAt_ = now + 0.1;
     }
-    if (difficulty_ < 2) return;
-    const ClownSighting s = LookForClown(camera_);
-    if (!s.clown || !PerceivesClown(s.cues)) return;
-    clownKnown_ = true;
-    clownAt_ = s.position;
-    clownSeenAt_ = now;
-    clownChasing_ = s.cues.screaming;
+    if (!hunted_) return;
+    const ClownSighting seen = LookForClown(camera_);
+    if (seen.seen) {
+        // Its run, learnt from two sightings close in time during a chase.
+        if (clownChasing_ && now - lastSightingAt_ > 0.2 && now - lastSightingAt_ < 0.6) {
+            const float speed = Ground(seen.position, lastSighting_) / static_cast<float>(now - lastSightingAt_);
+            pace_ = std::clamp(std::max(pace_, speed / std::max(player_->moveSpeed, 0.1f)), 0.5f, 2.0f);
+        }
+        if (now - lastSightingAt_ >= 0.2) {
+            lastSighting_ = seen.position;
+            lastSightingAt_ = now;
+        }
+        clownAt_ = seen.position;
+        clownSeen_ = true;
+        clownKnown_ = true;
+        clownSeenAt_ = now;
+    }
+    HearClown(now);
+    if (now - clownSeenAt_ > 0) return;
     clownWalk_ = WalkLength(clownAt_, me_);
-    if (!std::isfinite(clownWalk_)) clownWalk_ = s.cues.distance * 1.5f;
+    if (!std::isfinite(clownWalk_)) clownWalk_ = Ground(clownAt_, me_) * 1.5f;
+}
+
+void Bot::HearClown(double now) {
+    const ClownSound sound = ListenForClown(camera_);
+    const bool wasChasing = clownChasing_;
+    if (!sound.heard) {
+        if (now - clownSeenAt_ > 0.5) clownChasing_ = false;
+        return;
+    }
+    clownChasing_ = sound.screaming;
+    const bool seenNow = clownSeenAt_ == now;
+    if (seenNow) {
+        // Seen and heard at once: how loud it is at a metre.
+        loudAtMetre_ = sound.loudness * std::max(Ground(clownAt_, me_), 1.0f);
+    } else {
+        // Heard only: as far as its loudness says, to the side its balance says; in front when the
+        // way in front lies hidden, else behind (in plain view in front it would be seen).
+        const float d = std::min(DistanceFromLoudness(sound.loudness, loudAtMetre_), 40.0f);
+        const Bearings b = BearingsOfSound(player_->transform().eulerAngles().y, sound.balance);
+        auto along = [&](float yaw) {
+            const float r = yaw * 0.01745329f;
+            return me_ + Vector3{std::sin(r) * d, 0, std::cos(r) * d};
+        };
+        const Vector3 front = along(b.front), behind = along(b.behind);
+        const bool frontHidden = !Sees(camera_, front + Vector3{0, 1.2f, 0});
+        // Where it was last perceived settles which, while that is recent.
+        Vector3 guess = frontHidden ? front : behind;
+        if (frontHidden && clownKnown_ && now - clownSeenAt_ < 3)
+            guess = Ground(front, clownAt_) < Ground(behind, clownAt_) ? front : behind;
+        clownAt_ = guess;
+        clownSeen_ = false;
+        clownKnown_ = true;
+        clownSeenAt_ = now;
+    }
+    if (sound.screaming && !wasChasing) {
+        // A chase starts at this walking distance: keep at least so far from now on.
+        ++chasesHeard_;
+        const float walk = WalkLength(clownAt_, me_);
+        const float at = std::isfinite(walk) ? walk : Ground(clownAt_, me_) * 1.5f;
+        danger_ = std::clamp(std::max(danger_, at + 2), 6.0f, 30.0f);
+    }
 }
 
 bool Bot::Threatened(double now) const {
-    if (!clownKnown_ || now - clownSeenAt_ >= 0.75 || !(clownChasing_ || clownWalk_ < danger_)) return false;
+    if (!clownKnown_ || now - clownSeenAt_ >= 0.75) return false;
+    // A chase heard, or the clown close by once it has been heard to hunt (a clown that only walks
+    // its round is let pass).
+    if (!(clownChasing_ || (clownWalk_ < danger_ && chasesHeard_ > 0))) return false;
     // Long kept from the objective by it: a player takes the risk and runs only when it is close.
     if (now - objectiveSince_ > kPatience) return clownWalk_ < 3 + 4 * pace_;
     // Close behind: run. Farther off, a player faster than the clown goes on with the objective
@@ -292,6 +339,7 @@ bool Bot::Threatened(double now) const {
 }
 
 void Bot::Evade(double now) {
+    state_ = "evade";
     holdSince_ = -1;
     const bool arrived = retreat_.empty() || Ground(me_, retreat_.back()) < 0.5f;
     if (arrived || now >= retreatUntil_) {
@@ -353,7 +401,8 @@ void Bot::Evade(double now) {
 }
 
 bool Bot::ShouldHoldBack(double now) {
-    if (!clownKnown_ || now - clownSeenAt_ > 6 || path_.empty() || clownWalk_ < danger_ || now - objectiveSince_ > kPatience) {
+    if (chasesHeard_ == 0 || !clownKnown_ || now - clownSeenAt_ > 6 || path_.empty() || clownWalk_ < danger_ ||
+        now - objectiveSince_ > kPatience) {
         holdSince_ = -1;
         return false;
     }
@@ -450,35 +499,121 @@ bool Bot::Stuck(double now) {
 }
 
 void Bot::Pursue(double now) {
-    SceneObject* target = objective_.target.Get();
-    if (!target) return;
+    // At a keypad without its code: look round, then go about the house reading the walls.
+    if (codeTried_ >= codes_.size() && lookAround_ >= 0 && LookForCode(now)) return;
+    if (!objectiveAt_) {
+        // No marker read yet: the exit when it is in sight, else look round for the marker (the
+        // HUD's arrow shows it is off screen), and with nothing on the HUD, explore.
+        if (const auto exit = SeeExit(camera_)) {
+            objectiveAt_ = *exit;
+        } else {
+            const HudObjective hud = ReadHud();
+            if (hud.arrowShown || !hud.text.empty()) {
+                state_ = "find marker";
+                Turn(4, -0.3f * player_->pitch);
+                return;
+            }
+            Explore(now);
+            return;
+        }
+    }
     Goal g;
-    g.target = target;
-    g.goal = target->transform().position();
-    g.searching = codeTried_ >= codes_.size() && lookAround_ >= 0 && target->GetComponent<KeyPad>();
-    if (g.searching && LookForCode(now, g)) return;
+    g.target = objectiveThing_.Get();
+    g.goal = *objectiveAt_;
     if (beyond_) GoThrough(g);
     ChooseAim(g);
     if (!Approach(g, now)) return;
     UseAt(g, now);
 }
 
-bool Bot::LookForCode(double now, Goal& g) {
-    // At a keypad without its code: look round the room, then go and read the writing on the walls.
+bool Bot::LookForCode(double now) {
+    state_ = "code";
     if (now - lookAround_ < 2.0) {
         Turn(3, -0.3f * player_->pitch);
         return true;
     }
-    float nearest = kInfinity;
-    for (TextMesh* text : Objects::FindObjectsOfType<TextMesh>()) {
-        if (CodeFromText(text->text).empty()) continue;
-        const Vector3 at = text->transform().position();
-        if ((at - me_).Magnitude() < nearest) {
-            nearest = (at - me_).Magnitude();
-            g.goal = at;
+    return Explore(now);
+}
+
+void Bot::LookOver(double now) {
+    // The places of the house the eyes have swept: a grid on the walkable mesh laid round the
+    // start, each place marked once it stood in view, near and with nothing in between.
+    if (places_.empty()) {
+        for (int i = -15; i <= 15; ++i)
+            for (int j = -15; j <= 15; ++j) {
+                NavMeshHit hit;
+                const Vector3 p = me_ + Vector3{i * 3.0f, 0, j * 3.0f};
+                if (NavMeshQueries::SamplePosition(p, hit, 1.6f, AllAreas) && Ground(hit.position, p) < 1.6f)
+                    places_.push_back({hit.position, false});
+            }
+        if (places_.empty()) places_.push_back({me_, true});
+    }
+    if (now < lookOverAt_) return;
+    lookOverAt_ = now + 0.25;
+    for (Place& place : places_) {
+        if (place.seen || Ground(place.at, me_) > 5) continue;
+        const Vector3 p = place.at + Vector3{0, 1.0f, 0};
+        if (Sees(camera_, p)) place.seen = true;
+    }
+}
+
+std::optional<Vector3> Bot::ExplorePoint() const {
+    // The nearest place not yet seen, by the walk there.
+    std::vector<const Place*> near;
+    for (const Place& place : places_)
+        if (!place.seen) near.push_back(&place);
+    std::sort(near.begin(), near.end(),
+              [&](const Place* a, const Place* b) { return Ground(a->at, me_) < Ground(b->at, me_); });
+    std::optional<Vector3> best;
+    float bestWalk = kInfinity;
+    for (size_t i = 0; i < near.size() && i < 8; ++i) {
+        const float walk = WalkLength(me_, near[i]->at);
+        if (walk < bestWalk) {
+            bestWalk = walk;
+            best = near[i]->at;
         }
     }
-    return false;
+    return best;
+}
+
+bool Bot::Explore(double now) {
+    state_ = "explore";
+    const bool arrived = explore_ && Ground(me_, *explore_) < 1.0f;
+    if (arrived) {
+        // There: a look round before going on.
+        explore_.reset();
+        spinUntil_ = now + 1.2;
+    }
+    if (now < spinUntil_) {
+        Turn(5, -0.3f * player_->pitch);
+        return true;
+    }
+    if (!explore_ || now > exploreUntil_ || stuckCount_ >= 3) {
+        // A new place, and a look round on the way: writing on a wall beside the way is seen so.
+        // A place it could not get to is given up, and the room it lies in with it (a locked door).
+        if (explore_) {
+            spinUntil_ = now + 1.2;
+            const bool reached = Ground(me_, *explore_) < 1.5f;
+            for (Place& place : places_)
+                if (Ground(place.at, *explore_) < (reached ? 1.0f : 4.5f)) place.seen = true;
+        }
+        explore_ = ExplorePoint();
+        if (!explore_) {
+            // Everywhere seen and nothing found: go round the house again, looking afresh.
+            for (Place& place : places_) place.seen = false;
+            explore_ = ExplorePoint();
+        }
+        exploreUntil_ = now + 6;
+        stuckCount_ = 0;
+        replanAt_ = 0;
+    }
+    if (!explore_) {
+        Turn(4, -0.3f * player_->pitch);
+        return true;
+    }
+    if (now >= replanAt_ || Ground(pathGoal_, *explore_) > 0.5f) Replan(*explore_, now);
+    if (!Stuck(now)) FollowPath(path_);
+    return true;
 }
 
 void Bot::GoThrough(Goal& g) {
@@ -516,12 +651,14 @@ bool Bot::Approach(const Goal& g, double now) {
                            ? Ground(me_, g.standAt) < 0.45f || (away <= kUseRange && ClearLine(eye_, g.aimAt, g.aimObject))
                            : away <= kUseRange || (pathDone && away <= 2.3f);
     if (there) return true;
+    state_ = "approach";
     useSince_ = -1;
     if (!Stuck(now)) FollowPath(path_);
     return false;
 }
 
 void Bot::UseAt(const Goal& g, double now) {
+    state_ = beyond_ ? "through" : "use";
     // Close: face it, and use it when its prompt shows; what shows none is walked into.
     const float away = Ground(me_, g.aimAt);
     progressAt_ = now;

@@ -1,9 +1,10 @@
 #pragma once
-// A bot that plays the open level as a player would: each frame it looks at the screen and the
-// world (BotSenses), decides (BotDecisions) and acts only through the player's input: the walk
+// A bot that plays the open level as a player would: each frame it takes what a player sees and
+// hears (BotSenses), decides (BotDecisions) and acts only through the player's input: the walk
 // keys, the pointer's look, the interaction key and taps on the buttons of the panels that open.
+// It may find its way on the level's walkable mesh, as a player who knows the house would.
 //
-//   Bot bot(difficulty);
+//   Bot bot(mode);   // the mode it chose on the mode screen, or none when it did not see one
 //   while (...) { bot.Think(); engine.Step(); }
 #include "play/bot/BotSenses.h"
 #include "nw/Ref.h"
@@ -26,8 +27,9 @@ namespace nw::bot {
 
 class Bot {
 public:
-    // The difficulty the player chose: from 2 on the clown hunts and the bot keeps away from it.
-    explicit Bot(int difficulty);
+    // The mode the bot chose itself on the mode screen (0 Baby .. 4 NightMare), when it did: in Baby
+    // the clown does not hunt. Without one it takes the clown for a hunter.
+    explicit Bot(std::optional<int> modeChosen);
 
     // Reads, decides and presses for the coming frame.
     void Think();
@@ -38,9 +40,8 @@ public:
     // Seen on the screen this attempt: the game-over panel, the finished panel.
     bool caught() const { return caught_; }
     bool finished() const { return finished_; }
-    // Objectives completed this attempt, and the level's quest steps.
+    // Objectives the HUD moved on from this attempt.
     int steps() const { return steps_; }
-    int stepsTotal() const { return stepsTotal_; }
 
 private:
     // The objective as pursued this frame: where it is, what to use there and where to stand.
@@ -63,7 +64,12 @@ private:
     // Pursuing the objective, in its states: looking for a code, going through a passage, choosing
     // what to aim at, walking there, using it.
     void Pursue(double now);
-    bool LookForCode(double now, Goal& g);
+    bool LookForCode(double now);
+    bool Explore(double now);
+    void LookOver(double now);
+    std::optional<Vector3> ExplorePoint() const;
+    void ReadObjective(double now);
+    void HearClown(double now);
     void GoThrough(Goal& g);
     void ChooseAim(Goal& g);
     bool Approach(const Goal& g, double now);
@@ -76,10 +82,10 @@ private:
     bool Stuck(double now);
     void Walk(bool forward);
 
-    int difficulty_;
+    bool hunted_;  // the clown may hunt: the mode is not Baby, or not known
     bool allowRetry_ = true;
     bool caught_ = false, finished_ = false;
-    int steps_ = 0, stepsTotal_ = -1;
+    int steps_ = 0;
 
     fps::FPSPlayer* player_ = nullptr;
     fps::InteractionManager* hands_ = nullptr;
@@ -91,9 +97,19 @@ private:
     Ref<SceneObject> panel_;
     const SceneObject* coveredWarned_ = nullptr;  // the covered button last reported
 
-    // The objective and the way to it.
-    Objective objective_;
+    // The objective as the HUD shows it, and the way to it.
+    std::string objectiveText_;
+    std::optional<Vector3> objectiveAt_;  // read off the marker; kept while it is off screen
+    Ref<SceneObject> objectiveThing_;     // what stood under the marker there
     bool haveObjective_ = false;
+    struct Place {
+        Vector3 at{};
+        bool seen = false;
+    };
+    std::vector<Place> places_;
+    double lookOverAt_ = 0;
+    std::optional<Vector3> explore_;
+    double exploreUntil_ = 0, spinUntil_ = 0;
     double objectiveSince_ = 0;
     std::vector<Vector3> path_;
     Vector3 pathGoal_{};
@@ -115,13 +131,19 @@ private:
     bool entered_ = false;
     double lookAround_ = -1;
 
-    // The clown as last perceived.
-    bool clownKnown_ = false, clownChasing_ = false;
+    // The clown as last perceived: seen where it stands, or heard and guessed at.
+    bool clownKnown_ = false, clownChasing_ = false, clownSeen_ = false;
     Vector3 clownAt_{};
     double clownSeenAt_ = -100;
     float clownWalk_ = 1e9f;  // its walking distance to the player when last perceived
-    float danger_ = 0;
-    float pace_ = 1;  // the clown's run against the player's walk
+    // Learnt as it plays, from nothing the clown holds: the walking distance its chases started at
+    // (with a margin), its run against the player's walk, and how loud its sounds are at a metre.
+    float danger_ = 6;
+    int chasesHeard_ = 0;
+    float pace_ = 1;
+    float loudAtMetre_ = 1;
+    Vector3 lastSighting_{};
+    double lastSightingAt_ = -100;
     std::vector<Vector3> retreat_;
     double retreatUntil_ = 0, holdSince_ = -1;
 
@@ -132,6 +154,7 @@ private:
     int stuckCount_ = 0;
     double readAt_ = 0;
     double traceAt_ = 0;
+    const char* state_ = "";  // for the trace
 };
 
 }  // namespace nw::bot

@@ -58,10 +58,15 @@ std::optional<Vector3> NextCorner(const std::vector<Vector3>& corners, Vector3 p
     return corners.back();
 }
 
-bool PerceivesClown(const ClownCues& c, const Senses& s) {
-    const bool seen = c.inFrustum && c.lineOfSight && c.distance <= s.sightRange;
-    const bool heard = c.soundOn && c.distance <= (c.screaming ? s.hearScream : s.hearWarning);
-    return seen || heard;
+Bearings BearingsOfSound(float yaw, float balance) {
+    const float side = std::asin(std::clamp(balance, -1.0f, 1.0f)) * kDegrees;
+    auto wrap = [](float y) { return y < 0 ? y + 360 : y >= 360 ? y - 360 : y; };
+    return {wrap(yaw + side), wrap(yaw + 180 - side)};
+}
+
+float DistanceFromLoudness(float loudness, float loudnessAtOneMetre) {
+    if (loudness <= 0) return std::numeric_limits<float>::infinity();
+    return std::max(1.0f, loudnessAtOneMetre / loudness);
 }
 
 std::optional<RetreatOption> ChooseRetreat(const std::vector<RetreatOption>& options, float keepClear,

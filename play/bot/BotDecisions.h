@@ -31,23 +31,16 @@ Steering SteerTowards(Vector3 position, float yaw, Vector3 corner, float maxTurn
 // `reached` away on the ground; the last corner when every one is that close. None for an empty path.
 std::optional<Vector3> NextCorner(const std::vector<Vector3>& corners, Vector3 position, float reached = 0.35f);
 
-// What the player has of the clown this frame.
-struct ClownCues {
-    bool inFrustum = false;     // in front of the camera and inside its view
-    bool lineOfSight = false;   // nothing solid between the eye and the clown
-    float distance = 0;         // straight line, eye to clown
-    bool soundOn = false;       // its warning sound or its scream is playing
-    bool screaming = false;     // the scream (a chase) rather than the warning
+// Where a sound heard with a balance (-1 all left .. +1 all right) may come from: two ways only
+// ears tell, in front or behind, as yaws in degrees.
+struct Bearings {
+    float front = 0, behind = 0;
 };
+Bearings BearingsOfSound(float yaw, float balance);
 
-struct Senses {
-    float sightRange = 30;      // the torch and the ward's light
-    float hearWarning = 20;     // the warning sound is there to warn before a chase starts
-    float hearScream = 30;      // a scream carries
-};
-
-// Seen when in view and not behind a wall, within sight; heard when its sound plays within reach.
-bool PerceivesClown(const ClownCues& cues, const Senses& senses = {});
+// How far a sound is from how loud it arrives, against how loud it is a metre away (the mixer's
+// fall-off is inverse with distance past a metre).
+float DistanceFromLoudness(float loudness, float loudnessAtOneMetre);
 
 // A place the player could run to, with the walking lengths from the player and from the clown.
 struct RetreatOption {

@@ -2,27 +2,29 @@
 
 #include "play/reads/GameReads.h"
 #include "enemies/KillerClown.h"
-#include "guidance/QuestData.h"
-#include "guidance/QuestManager.h"
+#include "guidance/IntelligentDistanceCalculator.h"
+#include "guidance/QuestTextDisplay.h"
 #include "levels/LevelExit.h"
 #include "nw/Audio.h"
-#include "nw/Class.h"
 #include "nw/FirstPersonKit.h"
+#include "nw/Mathf.h"
 #include "nw/Objects.h"
 #include "nw/Physics.h"
 #include "nw/Rendering.h"
 #include "nw/TextMesh.h"
 #include "nw/Transform.h"
+#include "nw/UI.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace nw::bot {
 
 namespace {
 
-constexpr float kReadRange = 9;    // a code on a wall is legible from across a room
-constexpr float kReadNear = 2.5f;  // walked up to it, it is read whatever the view
+constexpr float kLegiblePixels = 8;  // a line of writing this tall on the screen can be read
+constexpr float kMarkerLift = 50;    // the marker is drawn this many pixels above its objective
 
 bool Under(const SceneObject* o, const SceneObject* root) {
     for (const Transform* t = o ? &o->transform() : nullptr; t; t = t->parent())
@@ -38,6 +40,18 @@ bool InView(const Camera* camera, Vector3 point) {
 
 bool Playing(const AudioSource* s) { return s && s->isActiveAndEnabled() && s->isPlaying(); }
 
+bool Shown(const Component* c) { return c && c->isActiveAndEnabled(); }
+
+// "12m" gives 12; none for a blank.
+std::optional<float> Metres(const Text* label) {
+    if (!Shown(label)) return std::nullopt;
+    const std::string& s = label->text();
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    if (end == s.c_str() || !std::isfinite(v)) return std::nullopt;
+    return static_cast<float>(v);
+}
+
 }  // namespace
 
 bool ClearLine(Vector3 eye, Vector3 point, const SceneObject* target) {
@@ -47,6 +61,124 @@ bool ClearLine(Vector3 eye, Vector3 point, const SceneObject* target) {
     RaycastHit hit;
     if (!Physics::Raycast(eye, d / length, hit, length - 0.05f)) return true;
     return target && Under(hit.gameObject(), target);
+}
+
+bool Sees(const Camera* camera, Vector3 point, const SceneObject* target) {
+    return camera && InView(camera, point) && ClearLine(camera->transform().position(), point, target);
+}
+
+HudObjective ReadHud() {
+    HudObjective hud;
+    if (const QuestTextDisplay* line = play::FirstLive<QuestTextDisplay>())
+        if (const Text* label = line->Text(); Shown(label)) hud.text = label->text();
+    const IntelligentDistanceCalculator* guide = play::FirstLive<IntelligentDistanceCalculator>();
+    if (!guide) return hud;
+    if (const Image* marker = guide->destinatonImage.Get(); Shown(marker)) {
+        hud.markerShown = true;
+        const Vector3 at = marker->transform().position();
+        hud.markerScreen = {at.x, at.y - kMarkerLift};
+        hud.shownDistance = Metres(guide->distanceOnDestination_Text.Get());
+    } else if (Shown(guide->arrowImage.Get())) {
+        hud.arrowShown = true;
+        hud.shownDistance = Metres(guide->distanceWithArrow_Text.Get());
+    }
+    return hud;
+}
+
+std::optional<Vector3> LocateMarker(const Camera* camera, const HudObjective& hud, SceneObject** seenThing) {
+    if (seenThing) *seenThing = nullptr;
+    if (!camera || !hud.markerShown) return std::nullopt;
+    const Ray ray = camera->ScreenPointToRay({hud.markerScreen.x, hud.markerScreen.y, 0});
+    const Vector3 eye = camera->transform().position();
+    if (!hud.shownDistance) {
+        // No number: closer than 3 m; what the marker stands over, or two metres out.
+        RaycastHit near;
+        if (Physics::Raycast(ray.origin, ray.direction, near, 3.5f)) {
+            if (seenThing) *seenThing = near.gameObject();
+            return near.point;
+        }
+        return eye + ray.direction * 2.0f;
+    }
+    // The shown metres are rounded to whole ones: a surface under the marker within that is the thing.
+    const float shown = *hud.shownDistance;
+    RaycastHit hit;
+    if (Physics::Raycast(ray.origin, ray.direction, hit, shown + 0.6f)) {
+        const float d = (hit.point - eye).Magnitude();
+        // What stands under the marker there is named; the point stays the marker's own, which
+        // may lie past the surface (a room's middle beyond its wall).
+        if (std::fabs(d - shown) <= 0.6f && seenThing) *seenThing = hit.gameObject();
+    }
+    return eye + ray.direction * shown;
+}
+
+std::optional<Vector3> SeeExit(const Camera* camera, float sightRange) {
+    const LevelExit* exit = play::FirstLive<LevelExit>();
+    if (!exit || !camera) return std::nullopt;
+    const Vector3 at = exit->transform().position();
+    if ((at - camera->transform().position()).Magnitude() > sightRange) return std::nullopt;
+    if (!Sees(camera, at + Vector3{0, 1.0f, 0}, exit->sceneObject()) && !Sees(camera, at, exit->sceneObject()))
+        return std::nullopt;
+    return at;
+}
+
+ClownSighting LookForClown(const Camera* camera, float sightRange) {
+    ClownSighting s;
+    KillerClown* clown = play::FirstLive<KillerClown>();
+    if (!clown || !camera) return s;
+    const Vector3 feet = clown->transform().position();
+    const Vector3 chest = feet + Vector3{0, 1.2f, 0};
+    const Vector3 eye = camera->transform().position();
+    if ((chest - eye).Magnitude() > sightRange) return s;
+    const Vector3 head = feet + Vector3{0, 1.7f, 0};
+    if (!Sees(camera, chest, clown->sceneObject()) && !Sees(camera, head, clown->sceneObject())) return s;
+    s.seen = true;
+    s.position = feet;
+    return s;
+}
+
+ClownSound Hear(Vector3 ear, Vector3 right, Vector3 source, float volume) {
+    ClownSound s;
+    const Vector3 to = source - ear;
+    const float d = to.Magnitude();
+    s.loudness = Mathf::Clamp01(volume) * AudioListener::volume() / std::max(d, 1.0f);
+    s.balance = d > 1e-3f ? std::clamp(Vector3::Dot(to / d, right.Normalized()), -1.0f, 1.0f) : 0.0f;
+    s.heard = s.loudness > 0.01f;
+    return s;
+}
+
+ClownSound ListenForClown(const Camera* listener) {
+    KillerClown* clown = play::FirstLive<KillerClown>();
+    if (!clown || !listener) return {};
+    const Transform& ear = listener->transform();
+    const AudioSource* scream = clown->sceneObject()->GetComponent<AudioSource>();
+    const AudioSource* warning = clown->WarningAudioSource.Get();
+    const AudioSource* playing = Playing(scream) ? scream : Playing(warning) ? warning : nullptr;
+    if (!playing || playing->mute) return {};
+    ClownSound s = playing->spatialBlend >= 0.5f
+                       ? Hear(ear.position(), ear.right(), playing->transform().position(), playing->volume)
+                       : ClownSound{true, false, Mathf::Clamp01(playing->volume) * AudioListener::volume(), 0};
+    s.screaming = playing == scream;
+    return s;
+}
+
+void ReadWalls(const Camera* camera, std::vector<std::string>& codes) {
+    if (!camera) return;
+    const Vector3 eye = camera->transform().position();
+    const float perMetre = Screen::height() / (2 * std::tan(camera->fieldOfView * 0.5f * 0.01745329f));
+    for (TextMesh* text : Objects::FindObjectsOfType<TextMesh>()) {
+        const std::string code = CodeFromText(text->text);
+        if (code.empty() || std::find(codes.begin(), codes.end(), code) != codes.end()) continue;
+        const Transform& t = text->transform();
+        const Vector3 at = t.position();
+        const Vector3 v = camera->WorldToViewportPoint(at);
+        if (!(v.z > 0 && v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1)) continue;
+        // Writing reads from its front (it faces -z), and only large enough on the screen.
+        if (Vector3::Dot(t.forward(), eye - at) > 0) continue;
+        const float line = 0.1f * text->characterSize * (text->fontSize > 0 ? text->fontSize / 13.0f : 1.0f) *
+                           t.lossyScale().y;
+        if (line / v.z * perMetre < kLegiblePixels) continue;
+        if (ClearLine(eye, at, text->sceneObject())) codes.push_back(code);
+    }
 }
 
 std::optional<Usable> UsableFor(const SceneObject* target, Vector3 goal) {
@@ -60,57 +192,12 @@ std::optional<Usable> UsableFor(const SceneObject* target, Vector3 goal) {
         if (const Collider* c = o->GetComponentInChildren<Collider>())
             if (c->enabled()) aim = c->bounds().center;
         // Its own parts count first; anything else within reach after them.
-        const float d = Under(o, target) ? 0 : (aim - goal).Magnitude();
+        const float d = target && Under(o, target) ? 0 : (aim - goal).Magnitude();
         if (d > kReach || d >= bestDistance) continue;
         bestDistance = d;
         best = Usable{it, o, aim};
     }
     return best;
-}
-
-Objective ReadObjective() {
-    Objective o;
-    if (const QuestManager* quests = play::FirstLive<QuestManager>()) {
-        o.text = quests->quest;
-        o.target = play::ObjectOf(quests->currentQuestPosition);
-        if (o.target) return o;
-    }
-    if (LevelExit* exit = play::FirstLive<LevelExit>()) o.target = exit->sceneObject();
-    return o;
-}
-
-int CountQuestSteps() {
-    return static_cast<int>(Objects::FindObjectsOfType<QuestData>(true).size());
-}
-
-ClownSighting LookForClown(const Camera* camera) {
-    ClownSighting s;
-    KillerClown* clown = play::FirstLive<KillerClown>();
-    if (!clown) return s;
-    s.clown = clown->sceneObject();
-    s.position = s.clown->transform().position();
-    const Vector3 chest = s.position + Vector3{0, 1.2f, 0};
-    const Vector3 eye = camera ? camera->transform().position() : chest;
-    s.cues.distance = (chest - eye).Magnitude();
-    s.cues.inFrustum = InView(camera, chest);
-    s.cues.lineOfSight = s.cues.inFrustum && ClearLine(eye, chest, s.clown);
-    const bool scream = Playing(s.clown->GetComponent<AudioSource>());
-    s.cues.screaming = scream;
-    s.cues.soundOn = scream || Playing(clown->WarningAudioSource.Get());
-    return s;
-}
-
-void ReadWalls(const Camera* camera, std::vector<std::string>& codes) {
-    if (!camera) return;
-    const Vector3 eye = camera->transform().position();
-    for (TextMesh* text : Objects::FindObjectsOfType<TextMesh>()) {
-        const std::string code = CodeFromText(text->text);
-        if (code.empty() || std::find(codes.begin(), codes.end(), code) != codes.end()) continue;
-        const Vector3 at = text->transform().position();
-        const float distance = (at - eye).Magnitude();
-        const bool legible = distance <= kReadNear || (distance <= kReadRange && InView(camera, at));
-        if (legible && ClearLine(eye, at, text->sceneObject())) codes.push_back(code);
-    }
 }
 
 }  // namespace nw::bot

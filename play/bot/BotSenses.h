@@ -1,6 +1,9 @@
 #pragma once
-// What the bot perceives of a level, as a player could: the objective the HUD and the path line
-// show, the writing on the walls it has seen, and the clown only when it is in view or heard.
+// What the bot perceives of a level, and only what reaches a player's screen and ears: the HUD's
+// objective line and the marker over the objective (where it sits on the screen and the distance
+// written under it), the writing on the walls it has seen (in view, legible, with nothing in
+// between), the exit and the clown when in sight, and of the clown's sounds only how loud they are
+// and how far left or right. Nothing here returns where something is that the player cannot see.
 #include "play/bot/BotDecisions.h"
 #include "nw/Ref.h"
 #include "nw/SceneObject.h"
@@ -15,32 +18,56 @@ class Camera;
 
 namespace nw::bot {
 
-struct Objective {
-    Ref<SceneObject> target;  // the quest manager's target, or the exit when the level names none
-    std::string text;
-    bool operator==(const Objective& o) const { return target.Get() == o.target.Get() && text == o.text; }
+// The HUD's objective as shown this frame.
+struct HudObjective {
+    std::string text;                     // the objective line; empty when the HUD shows none
+    bool markerShown = false;             // the marker stands over the objective on the screen
+    Vector2 markerScreen{};               // where it points, in screen pixels (y up)
+    std::optional<float> shownDistance;   // the metres written with the marker or the arrow
+    bool arrowShown = false;              // the objective is off screen; the arrow shows instead
 };
+HudObjective ReadHud();
 
-// The current objective: the quest manager's text and target; a level without quests leads to
-// its exit, which the player sees signed.
-Objective ReadObjective();
-// How many steps the level's quest chain has (its QuestData components); 0 without quests.
-int CountQuestSteps();
+// Where the marked objective stands, as a player reads it off the screen: the marker's ray from
+// the eye, as far as the distance shown; the surface under the marker when it agrees with that
+// distance. Closer than 3 m the read-out shows no number: what the marker stands over then, a
+// rougher reading than one with a number. `seenThing` is set to what the ray meets there.
+std::optional<Vector3> LocateMarker(const Camera* camera, const HudObjective& hud, SceneObject** seenThing = nullptr);
 
-// The clown this frame as the player could tell it from where the camera is.
+// Whether the point would be seen from the camera: in front of it, inside its view and with
+// nothing solid in between (the object `target` and its children do not count as in the way).
+bool Sees(const Camera* camera, Vector3 point, const SceneObject* target = nullptr);
+
+// The level's exit (the trigger the level ends in), when it is in sight.
+std::optional<Vector3> SeeExit(const Camera* camera, float sightRange = 30);
+
+// The clown as seen this frame; a position only when it is seen.
 struct ClownSighting {
-    SceneObject* clown = nullptr;  // null: the level has none
+    bool seen = false;
     Vector3 position{};
-    ClownCues cues;
 };
-ClownSighting LookForClown(const Camera* camera);
+ClownSighting LookForClown(const Camera* camera, float sightRange = 30);
 
-// Digits written on the walls (3D texts) that the camera sees now or that stand within reach;
-// each is added to `codes` once, the latest last.
+// The clown's sounds as a player's ears have them: which one plays, how loud it arrives (the
+// mixer's own fall-off with distance) and its balance, -1 all left to +1 all right.
+struct ClownSound {
+    bool heard = false;
+    bool screaming = false;  // the scream (a chase) rather than the warning
+    float loudness = 0;      // 0 to 1, as the mixer plays it
+    float balance = 0;
+};
+ClownSound ListenForClown(const Camera* listener);
+
+// The loudness and balance a sound of `volume` at `source` arrives with at a listener at `ear`
+// facing `right` (the mixer's inverse fall-off past a metre). Kept apart so tests can hold it.
+ClownSound Hear(Vector3 ear, Vector3 right, Vector3 source, float volume);
+
+// Digits written on the walls (3D texts) that the camera sees now: in view, facing it, large enough
+// on the screen to read and with nothing in between. Each is added to `codes` once, the latest last.
 void ReadWalls(const Camera* camera, std::vector<std::string>& codes);
 
-// What the player would use for an objective: the usable thing at the objective (on it or one of
-// its parts) or standing within reach of it, and the point to aim at (the middle of its collider).
+// What the player would use at an objective point: the usable thing there (a part of `target`, or
+// within reach of the point), and the point to aim at (the middle of its collider).
 struct Usable {
     const Component* interactable = nullptr;  // the kit's Interactable
     SceneObject* object = nullptr;

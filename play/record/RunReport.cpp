@@ -43,9 +43,9 @@ bool Optional(const nlohmann::json& record, const char* name, T* out, std::strin
 }  // namespace
 
 std::string HumanLine(const LevelReport& r) {
-    return fmt::format("level {} at {} ({}): {} in {:.1f} s ({} frames), {}, steps {}/{}, chases {}, caught {}", r.level,
+    return fmt::format("level {} at {} ({}): {} in {:.1f} s ({} frames), {}steps {}/{}, chases {}, caught {}", r.level,
                        ModeName(r.difficulty), r.difficulty, r.finished ? "finished" : "FAILED", r.seconds, r.frames,
-                       r.firstTry ? "first try" : "retried", r.steps, r.stepsTotal, r.chases, r.caught);
+                       r.firstTry ? "first try, " : "", r.steps, r.stepsTotal, r.chases, r.caught);
 }
 
 std::string JsonLine(const LevelReport& r) {

@@ -4,6 +4,8 @@ the switch that makes it usable (`gate`), what its own `->` actions hang on (`fi
 it puts in the nav mesh and how the walkthrough uses it (`uses`)."""
 import math
 
+import keycodes
+import saving
 from pieces import (METAL, PAPER, WOOD, asset, box_collider, call, candle_body, comp, door, flame,
                     flicker_lamp, material, mesh, node, ref, room_lamp, silhouette, usable, AUDIO_DOOR)
 from planfile import DIRS
@@ -84,7 +86,8 @@ def k_note(plan, obj, ctx):
     b.target = "note"
     b.done, b.gate = note["fields"]["onCloseEvent"], use["id"]
     sx, sz = standing(x, z, d, 1.2)
-    b.uses.append(("use", sx, sz, yaw, "Read the note", ["press {L}/PuzzleCanvas/NotePage/Close", "frames 2"]))
+    b.uses.append(("use", sx, sz, yaw, "Read the note", [saving.note_typing_wait(plan), "press {L}/PuzzleCanvas/NotePage/Close",
+                                                         "frames 2"]))
     ctx.note = obj
     return b
 
@@ -92,7 +95,7 @@ def k_note(plan, obj, ctx):
 def k_keypad(plan, obj, ctx):
     x, z, yaw, d = mounted(plan, obj)
     code = ctx.code
-    ctrl = comp("KeyPadController", {"validCode": code, "characterLim": len(code), "codeText": ref("keypadDisplay"),
+    ctrl = comp("KeyPadController", {**keycodes.controller_fields(ctx), "codeText": ref("keypadDisplay"),
                                      "KeyPad": ref("keypad"), "keypadModel": ref("keypad"), "beep": asset("data/audio/beep.json"),
                                      "denied": asset("data/audio/denied.json"), "onSuccessEvent": []})
     use = usable("Use", "Use the keypad", [call("keypad", "KeyPad.ShowKeypadUI", True)], [0.5, 0.7, 0.3], [0, 0, -0.1],
@@ -120,7 +123,8 @@ def k_projector(plan, obj, ctx):
         comp("TextMesh", {"text": "", "color": [0.92, 0.86, 0.72, 1], "characterSize": 0.35, "fontSize": 48}),
         comp("ValidCodeProjector", {"textMesh": ref(obj.id), "keyPadController": ref("keypad")})],
         [node("Smear", [0, 0, 0.008], [mesh("box", [0.9, 0.35, 0.005], material([0.35, 0.02, 0.02, 1], "noise", emission=[0.12, 0, 0, 1]),
-                                            shadows=False), comp("TextureUVOffset", {"scrollOfset": [0, -0.03]})])],
+                                            shadows=False), comp("TextureUVOffset", {"scrollOfset": [0, -0.03]})]),
+         *keycodes.reveal(ctx, obj.id)],
         id=obj.id, rotation=[0, yaw, 0]))
     ctx.projector = obj
     return b
@@ -252,7 +256,8 @@ def k_scare(plan, obj, ctx):
     thud = obj.id + "_thud"
     enter = [call(thud, "TriggerSound.Play")]
     b = Built(obj, "Puzzles", node(name_of(obj, "ScareVolume", ctx.counts), [x, 1, z], [
-        box_collider([w, 2.5, dpt], trigger=True), comp("TriggerEvent", {"onTriggerEnter": enter})],
+        box_collider([w, 2.5, dpt], trigger=True), comp("TriggerEvent", {"onTriggerEnter": enter}),
+        *saving.played_once(obj, enter)],
         [node("Thud", [0, 1.5, 2], [comp("AudioSource", {"clip": asset("data/audio/clown_warning.json"), "playOnAwake": False, "spatialBlend": 1}),
                                     comp("TriggerSound", {"triggerOnce": True})], id=thud)], id=obj.id))
     b.fire = enter
@@ -429,4 +434,5 @@ KINDS = {"note": k_note, "keypad": k_keypad, "projector": k_projector, "fusebox"
          "blood": k_blood, "timer": k_timer, "listener": k_listener}
 for _k in FURNITURE:
     KINDS[_k] = k_furniture
+KINDS["savepoint"] = saving.k_savepoint
 NOT_IN_MAP = {"timer", "listener"}

@@ -14,6 +14,7 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
+import keycodes  # noqa: E402
 from kinds import KINDS, NOT_IN_MAP, Built, footprint as footprint_of  # noqa: E402
 from pieces import (asset, call, ceiling_lamp, clown, comp, game_over_canvas, material, mesh, node, path_line,  # noqa: E402
                     puzzle_canvas, ref, solid_box, box_collider)
@@ -69,9 +70,7 @@ def rect_box(plan, rc, y, h):
 class Ctx:
     def __init__(self, plan, nn):
         self.plan, self.nn = plan, nn
-        self.code = plan.settings.get("code", "")
-        if not re.fullmatch(r"[0-9]{3,6}", self.code):
-            plan.err(None, "set code=DIGITS (3 to 6 digits) for the keypad")
+        self.code, self.code_drawn = keycodes.keypad_code(plan)
         self.counts = {}
         for o in plan.objects.values():
             self.counts[o.kind] = self.counts.get(o.kind, 0) + 1
@@ -419,7 +418,7 @@ def walkthrough(plan, ctx, nn, built, targets, root):
            f"expect-active {L} true", "press /HUD/LevelStartPanel/GoButton", "frames 2",
            'expect-no-log "warning: "', 'expect-no-log "error: "',
            "set /_FPSPlayer FPSPlayer.smoothLook false", "set /_FPSPlayer FPSPlayer.sensitivityX 1",
-           f"expect {L}/Puzzles/CodeProjector TextMesh.text \"{ctx.code}\"",
+           *keycodes.walkthrough_lines(ctx, L),
            f"expect /HUD/QuestText Text.text {json.dumps(plan.steps[0].text)}"]
     yaw = float(start_yaw(plan))
     for o in plan.objects.values():

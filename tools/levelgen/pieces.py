@@ -122,9 +122,15 @@ def door_leaf(width, mat=WOOD):
                       [mesh("sphere", [0.16, 0.06, 0.06], material([0.6, 0.58, 0.5, 1], "metal"))])])
 
 
+def door_way(width, center=(0, 0, 0)):
+    """The door's way in the walkers' navigation: shut while the door is."""
+    return comp("NavMeshObstacle", {"center": list(center), "size": [0.6, 3, width]})
+
+
 def door(name, id, position, yaw, width, interactive, mat=WOOD):
-    comps = [comp("Animator", {"controller": asset("data/anim/door.json")}), comp("Door"),
-             box_collider([0.2, 2.5, width]), box_collider([0.2, 2.5, width], trigger=True)]
+    # A door the player cannot open by hand is opened by the level: locked till then.
+    comps = [comp("Animator", {"controller": asset("data/anim/door.json")}), comp("Door", None if interactive else {"locked": True}),
+             box_collider([0.2, 2.5, width]), box_collider([0.2, 2.5, width], trigger=True), door_way(width)]
     if interactive:
         comps.append(comp("Interactable", {
             "prompt": "Open the door", "promptAgain": "Close the door",
@@ -268,8 +274,11 @@ def keypad_panel():
 
 def note_page(text):
     return node("NotePage", None, [rect([0, 0], [700, 800]), comp("Image", {"color": [0.86, 0.82, 0.7, 0.98]})], [
-        node("Text", None, [rect([0, 60], [600, 600]), comp("Text", {"text": text, "fontSize": 32, "color": [0.15, 0.1, 0.08, 1]})]),
-        button("Close", [0, -330], [220, 60], [call("note", "Note.ShowNoteUI", False)], "Close")],
+        # The note writes itself out; its close button shows once the last word is down.
+        node("Text", None, [rect([0, 60], [600, 600]), comp("Text", {"text": text, "fontSize": 32, "color": [0.15, 0.1, 0.08, 1]}),
+                            comp("TextAnimation", {"_text": ref("notePageText"), "ButtonObj": ref("notePageClose")})],
+             id="notePageText"),
+        button("Close", [0, -330], [220, 60], [call("note", "Note.ShowNoteUI", False)], "Close", id="notePageClose")],
         id="notePage", active=False)
 
 

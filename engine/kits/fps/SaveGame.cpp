@@ -5,7 +5,8 @@
 #include "nw/PreferenceStore.h"
 #include "nw/Scenes.h"
 
-#include <map>
+#include "nw/SceneObject.h"
+#include "nw/Transform.h"
 
 namespace nw::fps {
 
@@ -13,7 +14,8 @@ void SaveRecord::Bind(ClassBuilder<SaveRecord>& b) {
     b.Field("name", &SaveRecord::name)
         .Field("intValue", &SaveRecord::intValue)
         .Field("floatValue", &SaveRecord::floatValue)
-        .Field("boolValue", &SaveRecord::boolValue);
+        .Field("boolValue", &SaveRecord::boolValue)
+        .Field("text", &SaveRecord::text);
 }
 NW_REGISTER(SaveRecord)
 
@@ -39,57 +41,51 @@ void SaveGameManager::Bind(ClassBuilder<SaveGameManager>& b) {
 }
 NW_REGISTER(SaveGameManager)
 
-// With a saved-game directory set, saves go to a file there (written atomically); otherwise to
-// the preference store.
+bool SaveableObject::CheckSaveRecord(const SaveRecord&, std::string*) { return true; }
+
 bool SaveGameManager::SaveGame() {
-    const std::vector<SaveRecord> records = CollectSaveRecords();
-    if (std::filesystem::path file = SavedGameFileFor(saveKey); !file.empty()) {
-        std::string error;
-        if (WriteSavedGameFile(file, records, &error)) return true;
-        Log::Error("saved game \"{}\" not written: {}", saveKey, error);
-        return false;
+    SavedGame game;
+    game.records = CollectSaveRecords();
+    const KitAccess kit;
+    if (FPSPlayer* player = kit.player(); player && player->sceneObject()->activeInHierarchy()) {
+        game.hasPlayer = true;
+        game.playerPosition = player->transform().position();
+        game.playerYaw = player->transform().eulerAngles().y;
+        game.playerPitch = player->pitch;
     }
-    Prefs().SetString(saveKey, EncodeSaveRecords(records));
+    if (Inventory* inventory = kit.inventory()) game.items = inventory->items;
+    // One entry, so the frame's one transaction carries the whole saved game.
+    Prefs().SetString(saveKey, EncodeSavedGame(game));
     return true;
 }
 
-bool SaveGameManager::HasSavedGame() const {
-    if (std::filesystem::path file = SavedGameFileFor(saveKey); !file.empty()) {
-        std::error_code ec;
-        return std::filesystem::is_regular_file(file, ec);
-    }
-    return !Prefs().GetString(saveKey).empty();
-}
+bool SaveGameManager::HasSavedGame() const { return !Prefs().GetString(saveKey).empty(); }
 
 bool SaveGameManager::LoadGame() {
-    // Read every record first, so a damaged saved game changes nothing in the scene.
-    std::vector<SaveRecord> records;
+    // Read and check everything first, so a damaged saved game changes nothing in the scene.
+    SavedGame game;
     std::string error;
-    if (std::filesystem::path file = SavedGameFileFor(saveKey); !file.empty()) {
-        if (!HasSavedGame()) return false;
-        if (!ReadSavedGameFile(file, records, &error)) {
-            Log::Error("saved game \"{}\" is damaged; nothing was loaded: {}", saveKey, error);
-            return false;
-        }
-    } else {
-        std::string text = Prefs().GetString(saveKey);
-        if (text.empty()) return false;
-        if (!DecodeSaveRecords(text, records, &error)) {
-            Log::Error("saved game in preference \"{}\" is damaged; nothing was loaded", saveKey);
-            return false;
-        }
+    if (!ReadSavedGame(saveKey, game, &error)) {
+        if (!error.empty()) Log::Error("{}; nothing was loaded", error);
+        return false;
     }
-    ApplySaveRecords(records);
+    if (ApplySaveRecords(game.records, &error) < 0) {
+        Log::Error("saved game in preference \"{}\": {}; nothing was loaded", saveKey, error);
+        return false;
+    }
+    const KitAccess kit;
+    if (FPSPlayer* player = kit.player(); player && game.hasPlayer) {
+        player->Teleport(game.playerPosition);
+        player->transform().SetEulerAngles({0, game.playerYaw, 0});
+        player->pitch = game.playerPitch;
+    }
+    if (Inventory* inventory = kit.inventory(); inventory && (game.hasPlayer || !game.items.empty()))
+        inventory->items = game.items;
     return true;
 }
 
 bool SaveGameManager::NewGame() {
     if (!canStartNewGame) return false;
-    if (std::filesystem::path file = SavedGameFileFor(saveKey); !file.empty()) {
-        std::error_code ec;
-        std::filesystem::remove(file, ec);
-        return !ec;
-    }
     Prefs().SetString(saveKey, "");
     return true;
 }

@@ -3,43 +3,55 @@
 #include "engine/reflect/Codecs.h"
 
 #include "nw/Objects.h"
+#include "nw/PreferenceStore.h"
 #include "nw/SceneObject.h"
 
-#include <cerrno>
 #include <climits>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <fstream>
+#include <cmath>
 #include <map>
-#include <sstream>
-#include <unistd.h>
 
 namespace nw::fps {
 
 namespace {
-std::filesystem::path& Directory() {
-    static std::filesystem::path dir;
-    return dir;
-}
-
 bool Fail(std::string* error, std::string message) {
     if (error) *error = std::move(message);
     return false;
 }
 
-// Writes all of data to fd, retrying short writes.
-bool WriteAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<size_t>(n);
+bool DecodeRecords(const Json& list, std::vector<SaveRecord>& out, std::string* error) {
+    if (!list.is_array()) return Fail(error, "/records: expected an array of records");
+    std::vector<SaveRecord> records;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Json& e = list[i];
+        const std::string at = "/records/" + std::to_string(i);
+        if (!e.is_object() || !e.contains("name") || !e["name"].is_string())
+            return Fail(error, at + ": expected a record with a string name");
+        SaveRecord r;
+        r.name = e["name"].get<std::string>();
+        const Json iv = e.value("intValue", Json(0)), fv = e.value("floatValue", Json(0.0)),
+                   bv = e.value("boolValue", Json(false)), tv = e.value("text", Json(""));
+        const bool intFits = iv.is_number_integer() && iv.get<long long>() >= INT_MIN && iv.get<long long>() <= INT_MAX &&
+                             !(iv.is_number_unsigned() && iv.get<unsigned long long>() > INT_MAX);
+        if (!intFits || !fv.is_number() || !bv.is_boolean() || !tv.is_string())
+            return Fail(error, at + ": intValue, floatValue, boolValue and text must be an integer, a number, a bool and a string");
+        r.intValue = iv.get<int>();
+        r.floatValue = fv.get<float>();
+        r.boolValue = bv.get<bool>();
+        r.text = tv.get<std::string>();
+        records.push_back(std::move(r));
     }
+    out = std::move(records);
     return true;
 }
+
+bool FiniteNumber(const Json& j) { return j.is_number() && std::isfinite(j.get<double>()); }
 }  // namespace
+
+const SaveRecord* SavedGame::Find(const std::string& name) const {
+    for (const SaveRecord& r : records)
+        if (r.name == name) return &r;
+    return nullptr;
+}
 
 std::vector<SaveRecord> CollectSaveRecords() {
     std::vector<SaveRecord> out;
@@ -48,106 +60,82 @@ std::vector<SaveRecord> CollectSaveRecords() {
     return out;
 }
 
-int ApplySaveRecords(const std::vector<SaveRecord>& records) {
+int ApplySaveRecords(const std::vector<SaveRecord>& records, std::string* why) {
     std::map<std::string, SaveableObject*> byName;
     for (SaveableObject* s : Objects::FindObjectsOfType<SaveableObject>())
         if (s->sceneObject()->activeInHierarchy()) byName.emplace(s->name(), s);
-    int applied = 0;
-    for (const SaveRecord& r : records) {
-        auto it = byName.find(r.name);
-        if (it == byName.end()) continue;
-        it->second->ApplySaveRecord(r);
-        ++applied;
-    }
-    return applied;
-}
-
-std::string EncodeSaveRecords(const std::vector<SaveRecord>& records) {
-    Json list = Json::array();
+    std::vector<std::pair<SaveableObject*, const SaveRecord*>> matched;
     for (const SaveRecord& r : records)
-        list.push_back({{"name", r.name}, {"intValue", r.intValue}, {"floatValue", r.floatValue},
-                        {"boolValue", r.boolValue}});
-    return list.dump();
+        if (auto it = byName.find(r.name); it != byName.end()) matched.emplace_back(it->second, &r);
+    // Every record is checked before any is applied, so a refused one leaves the scene as it was.
+    for (auto [object, record] : matched) {
+        std::string reason;
+        if (!object->CheckSaveRecord(*record, &reason)) {
+            if (why) *why = "the record \"" + record->name + "\" is damaged: " + reason;
+            return -1;
+        }
+    }
+    for (auto [object, record] : matched) object->ApplySaveRecord(*record);
+    return static_cast<int>(matched.size());
 }
 
-bool DecodeSaveRecords(const std::string& text, std::vector<SaveRecord>& out, std::string* error) {
+std::string EncodeSavedGame(const SavedGame& game) {
+    Json list = Json::array();
+    for (const SaveRecord& r : game.records) {
+        Json e = {{"name", r.name}, {"intValue", r.intValue}, {"floatValue", r.floatValue}, {"boolValue", r.boolValue}};
+        if (!r.text.empty()) e["text"] = r.text;
+        list.push_back(std::move(e));
+    }
+    Json doc = {{"records", std::move(list)}, {"items", game.items}};
+    if (game.hasPlayer) {
+        const Vector3& p = game.playerPosition;
+        doc["player"] = {{"position", {p.x, p.y, p.z}}, {"yaw", game.playerYaw}, {"pitch", game.playerPitch}};
+    }
+    return doc.dump();
+}
+
+bool DecodeSavedGame(const std::string& text, SavedGame& out, std::string* error) {
     Json j = Json::parse(text, nullptr, false);
     if (j.is_discarded()) return Fail(error, "not JSON");
-    if (!j.is_array()) return Fail(error, "expected an array of records");
-    std::vector<SaveRecord> records;
-    const Json& list = j;
-    for (size_t i = 0; i < list.size(); ++i) {
-        const Json& e = list[i];
-        const std::string at = "/" + std::to_string(i);
-        if (!e.is_object() || !e.contains("name") || !e["name"].is_string())
-            return Fail(error, at + ": expected a record with a string name");
-        SaveRecord r;
-        r.name = e["name"].get<std::string>();
-        const Json iv = e.value("intValue", Json(0)), fv = e.value("floatValue", Json(0.0)),
-                   bv = e.value("boolValue", Json(false));
-        const bool intFits = iv.is_number_integer() && iv.get<long long>() >= INT_MIN && iv.get<long long>() <= INT_MAX &&
-                             !(iv.is_number_unsigned() && iv.get<unsigned long long>() > INT_MAX);
-        if (!intFits || !fv.is_number() || !bv.is_boolean())
-            return Fail(error, at + ": intValue, floatValue and boolValue must be an integer, a number and a bool");
-        r.intValue = iv.get<int>();
-        r.floatValue = fv.get<float>();
-        r.boolValue = bv.get<bool>();
-        records.push_back(std::move(r));
+    SavedGame game;
+    if (j.is_array()) {
+        if (!DecodeRecords(j, game.records, error)) return false;
+        out = std::move(game);
+        return true;
     }
-    out = std::move(records);
+    if (!j.is_object() || !j.contains("records")) return Fail(error, "expected an object with records");
+    if (!DecodeRecords(j["records"], game.records, error)) return false;
+    if (j.contains("items")) {
+        const Json& items = j["items"];
+        if (!items.is_array()) return Fail(error, "/items: expected an array of item names");
+        for (const Json& item : items) {
+            if (!item.is_string()) return Fail(error, "/items: expected an array of item names");
+            game.items.push_back(item.get<std::string>());
+        }
+    }
+    if (j.contains("player")) {
+        const Json& p = j["player"];
+        const Json pos = p.is_object() ? p.value("position", Json()) : Json();
+        if (!pos.is_array() || pos.size() != 3 || !FiniteNumber(pos[0]) || !FiniteNumber(pos[1]) ||
+            !FiniteNumber(pos[2]) || !FiniteNumber(p.value("yaw", Json())) || !FiniteNumber(p.value("pitch", Json())))
+            return Fail(error, "/player: expected a position of three numbers, a yaw and a pitch");
+        game.hasPlayer = true;
+        game.playerPosition = {pos[0].get<float>(), pos[1].get<float>(), pos[2].get<float>()};
+        game.playerYaw = p["yaw"].get<float>();
+        game.playerPitch = p["pitch"].get<float>();
+    }
+    out = std::move(game);
     return true;
 }
 
-bool WriteSavedGameFile(const std::filesystem::path& file, const std::vector<SaveRecord>& records,
-                        std::string* error) {
-    const std::string data = EncodeSaveRecords(records);
-    std::filesystem::path temp = file;
-    temp += ".tmp";
-    // The save folder is made on the first save.
-    std::error_code made;
-    std::filesystem::create_directories(file.parent_path(), made);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return Fail(error, "cannot write " + temp.string() + ": " + std::strerror(errno));
-    const bool written = WriteAll(fd, data) && ::fsync(fd) == 0;
-    const int savedErrno = errno;
-    ::close(fd);
-    if (!written) {
-        std::remove(temp.c_str());
-        return Fail(error, "cannot write " + temp.string() + ": " + std::strerror(savedErrno));
-    }
-    if (std::rename(temp.c_str(), file.c_str()) != 0) {
-        const std::string why = std::strerror(errno);
-        std::remove(temp.c_str());
-        return Fail(error, "cannot replace " + file.string() + ": " + why);
-    }
-    // Make the rename itself durable.
-    std::filesystem::path dir = file.parent_path();
-    if (dir.empty()) dir = ".";
-    if (int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
-}
-
-bool ReadSavedGameFile(const std::filesystem::path& file, std::vector<SaveRecord>& out, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Fail(error, "cannot read " + file.string());
-    std::ostringstream text;
-    text << in.rdbuf();
+bool ReadSavedGame(const std::string& saveKey, SavedGame& out, std::string* error) {
+    if (error) error->clear();
+    const std::string text = Prefs().GetString(saveKey);
+    if (text.empty()) return false;
     std::string why;
-    if (!DecodeSaveRecords(text.str(), out, &why)) return Fail(error, file.string() + ": " + why);
+    if (!DecodeSavedGame(text, out, &why))
+        return Fail(error, "saved game in preference \"" + saveKey + "\" is damaged: " + why);
     return true;
-}
-
-void SetSavedGameDirectory(std::filesystem::path directory) { Directory() = std::move(directory); }
-const std::filesystem::path& SavedGameDirectory() { return Directory(); }
-
-std::filesystem::path SavedGameFileFor(const std::string& saveKey) {
-    if (Directory().empty() || saveKey.empty() || saveKey == "." || saveKey == "..") return {};
-    for (unsigned char c : saveKey)
-        if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f) return {};
-    return Directory() / (saveKey + ".save");
 }
 
 }  // namespace nw::fps

@@ -1,4 +1,4 @@
-// The shipped ads test scenes through the console: the first scene's driver is gone before the
+// The ads test scenes (kept in the tests' own content folder) through the console: the first scene's driver is gone before the
 // engine's ad service answers the loads it asked for, and the next scene's driver and the wrapper
 // that survived the switch carry on.
 #include "tests/engine/TestContent.h"
@@ -24,7 +24,7 @@ TEST(AdsScenesScript, SwitchingScenesBeforeTheAdsAnswer) {
                "seconds 2.5\n"
                "expect-log Pellora: HandleInterstitialClosed event received\n"
                "expect-log Pellora: HandleInterstitialLoaded event received\n");
-    EXPECT_EQ(nw::test::RunGame({"--headless", "--content", NIGHTWARD_CONTENT_DIR, "--prefs", ":memory:", "--script",
+    EXPECT_EQ(nw::test::RunGame({"--headless", "--content", std::string(NIGHTWARD_TEST_DATA_DIR) + "/../content", "--prefs", ":memory:", "--script",
                                  (temp.dir() / "ads.nwc").string()}),
               0);
 }

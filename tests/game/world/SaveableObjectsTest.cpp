@@ -89,10 +89,10 @@ TEST_F(SaveableWorld, FuseBoxHidesItsFuseUntilPlacedAndComesBackPlaced) {
 TEST_F(SaveableWorld, FuseBoxRestoredWithoutTheFuseLeavesTheFuseAsItIs) {
     auto* box = MakeFuseBox("Box");
     engine.Step();
-    box->ApplySaveRecord({"Box", 0, 0, false});
+    box->ApplySaveRecord({"Box", 0, 0, false, ""});
     EXPECT_FALSE(box->fuse->activeSelf());  // hidden since its start
     box->placeBattery();
-    box->ApplySaveRecord({"Box", 0, 0, false});
+    box->ApplySaveRecord({"Box", 0, 0, false, ""});
     EXPECT_FALSE(box->hasFuse());
     EXPECT_TRUE(box->fuse->activeSelf());  // placed since: nothing takes it out
 }
@@ -111,7 +111,7 @@ TEST_F(SaveableWorld, HasPlayedKeepsTheObjectOnUntilASavedGameIsLoaded) {
     EXPECT_FALSE(state->sceneObject()->activeSelf());
 
     // A record saying "on" brings an inactive object back.
-    state->ApplySaveRecord({"Ghost", 0, 0, true});
+    state->ApplySaveRecord({"Ghost", 0, 0, true, ""});
     EXPECT_TRUE(state->shouldBeEnabled);
     EXPECT_TRUE(state->sceneObject()->activeSelf());
 }
@@ -194,7 +194,7 @@ TEST_F(Portals, ObjectsNotTaggedPlayerPassThrough) {
 
 TEST_F(Portals, RestoringAFiredRecordSwapsWhateverTriggerOnceSays) {
     ASSERT_FALSE(portal->triggerOnce);
-    portal->ApplySaveRecord({"Portal", 0, 0, true});
+    portal->ApplySaveRecord({"Portal", 0, 0, true, ""});
     EXPECT_TRUE(portal->hasTriggered());
     EXPECT_TRUE(Swapped());
 }
@@ -205,7 +205,7 @@ TEST_F(Portals, AFiredOneShotPortalSurvivesASavedGame) {
     ASSERT_TRUE(saves->SaveGame());
     toEnable->SetActive(false);
     toDisable->SetActive(true);
-    portal->ApplySaveRecord({"Portal", 0, 0, false});
+    portal->ApplySaveRecord({"Portal", 0, 0, false, ""});
     ASSERT_TRUE(saves->LoadGame());
     EXPECT_TRUE(portal->hasTriggered());
     EXPECT_TRUE(Swapped());

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -41,21 +42,21 @@ TEST(BotSteering, HeadsForTheFirstCornerNotYetReached) {
     EXPECT_FALSE(NextCorner({}, {0, 0, 0}).has_value());
 }
 
-TEST(BotSenses, TheClownIsSeenInViewAndNotThroughWallsOrHeardWithinReach) {
-    struct Case {
-        const char* what;
-        ClownCues cues;
-        bool perceived;
-    } cases[] = {
-        {"in view, nothing between", {.inFrustum = true, .lineOfSight = true, .distance = 20}, true},
-        {"in view behind a wall", {.inFrustum = true, .lineOfSight = false, .distance = 8}, false},
-        {"in view beyond sight", {.inFrustum = true, .lineOfSight = true, .distance = 40}, false},
-        {"behind the player, silent", {.inFrustum = false, .lineOfSight = true, .distance = 3}, false},
-        {"its warning near, out of view", {.distance = 10, .soundOn = true}, true},
-        {"its warning far off", {.distance = 25, .soundOn = true}, false},
-        {"a scream far off", {.distance = 25, .soundOn = true, .screaming = true}, true},
-    };
-    for (const Case& c : cases) EXPECT_EQ(PerceivesClown(c.cues), c.perceived) << c.what;
+TEST(BotEars, ASoundsBalanceGivesTwoWaysAndItsLoudnessADistance) {
+    // Facing north (yaw 0): all right is east or, just as well, east again from behind.
+    Bearings b = BearingsOfSound(0, 1);
+    EXPECT_NEAR(b.front, 90, 1e-3);
+    EXPECT_NEAR(b.behind, 90, 1e-3);
+    // Balanced: straight ahead or straight behind, which ears cannot tell apart.
+    b = BearingsOfSound(30, 0);
+    EXPECT_NEAR(b.front, 30, 1e-3);
+    EXPECT_NEAR(b.behind, 210, 1e-3);
+    b = BearingsOfSound(10, -0.5f);  // half left: 30 degrees off the nose
+    EXPECT_NEAR(b.front, 340, 1e-3);
+    EXPECT_NEAR(b.behind, 220, 1e-3);
+    EXPECT_FLOAT_EQ(DistanceFromLoudness(0.1f, 1.0f), 10);
+    EXPECT_FLOAT_EQ(DistanceFromLoudness(2.0f, 1.0f), 1) << "no nearer than a metre";
+    EXPECT_TRUE(std::isinf(DistanceFromLoudness(0, 1)));
 }
 
 TEST(BotRetreat, RunsWhereTheClownHasFarthestToWalkWithoutPassingIt) {

@@ -139,3 +139,40 @@ TEST(LevelMapCommand, WritesThePictureAndRefusesBadArguments) {
 }
 
 }  // namespace
+
+// Where the drawing puts things, found from the picture's own pixels rather than through the
+// drawing's ToPixel: a small fixture with a wall to the north, the start to the south and the
+// exit to the east must come out north up, east right, one scale on both axes.
+TEST(LevelMapDrawing, PutsNorthUpAndEastRightAtOneScale) {
+    nw::map::LevelMap map;
+    map.walls.push_back({{-1, 7}, {1, 7}, {1, 9}, {-1, 9}});  // centred on (0, 8)
+    map.start = nw::Vector2{0, -8};
+    map.exit = nw::Vector2{8, -8};
+    const nw::map::MapPicture picture = nw::map::DrawLevelMap(map, 400, 400, nullptr);
+    const nw::gfx::Pixels& px = picture.pixels;
+    // The centre of the pixels of one colour.
+    auto centre = [&](Rgba colour) {
+        double x = 0, y = 0;
+        int n = 0;
+        for (int j = 0; j < px.height; ++j)
+            for (int i = 0; i < px.width; ++i) {
+                const uint8_t* p = &px.rgba[(static_cast<size_t>(j) * px.width + i) * 4];
+                if (Rgba{p[0], p[1], p[2], p[3]} == colour) x += i, y += j, ++n;
+            }
+        EXPECT_GT(n, 0);
+        return nw::Vector2{static_cast<float>(x / std::max(n, 1)), static_cast<float>(y / std::max(n, 1))};
+    };
+    const nw::Vector2 wall = centre(colours::kWall), exit = centre(colours::kExit);
+    // The start's facing line (north) moves its centre up by a pixel or two.
+    const nw::Vector2 start = centre(colours::kStart);
+    // North (+z) is up: the wall is in the top half, the start and exit in the bottom half.
+    EXPECT_LT(wall.y, px.height / 2.0f);
+    EXPECT_GT(start.y, px.height / 2.0f);
+    EXPECT_NEAR(exit.y, start.y, 6);
+    // East (+x) is right: the exit stands right of the start, the wall above it.
+    EXPECT_GT(exit.x, start.x + 10);
+    EXPECT_NEAR(wall.x, start.x, 6);
+    // One scale: 16 m north-south between wall and start, 8 m east-west between start and exit.
+    const float northSouth = start.y - wall.y, eastWest = exit.x - start.x;
+    EXPECT_NEAR(northSouth / eastWest, 2.0f, 0.15f);
+}
