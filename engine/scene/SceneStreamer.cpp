@@ -1,6 +1,7 @@
 #include "engine/scene/SceneStreamer.h"
 
 #include "engine/core/Engine.h"
+#include "engine/os/Threads.h"
 #include "nw/Log.h"
 
 #include <fmt/format.h>
@@ -103,7 +104,7 @@ SceneStreamer::SceneStreamer(Engine& engine) : engine_(engine) {}
 
 SceneStreamer::~SceneStreamer() {
     for (auto& op : loads_)
-        if (op->worker_.joinable()) op->worker_.join();
+        if (op->worker_.valid()) op->worker_.get();
     for (auto& work : directWork_) work.wait();
 }
 
@@ -140,7 +141,7 @@ bool SceneStreamer::LoadNow(int buildIndex, std::string* error) {
         auto finished = std::make_shared<std::promise<void>>();
         const std::shared_future<void> running = finished->get_future().share();
         for (const Prepared& p : prepared) p.work->running_ = running;
-        directWork_.push_back(std::async(std::launch::async, [&content, file, works, finished, inPlay = AskInPlay(content)] {
+        directWork_.push_back(os::RunTask([&content, file, works, finished, inPlay = AskInPlay(content)] {
             RunPreparations(content, file, inPlay, works);
             finished->set_value();
         }));
@@ -179,7 +180,7 @@ std::shared_ptr<LoadOperation> SceneStreamer::LoadAsync(int buildIndex) {
     op->prepared_ = AskServices();
     LoadOperation* raw = op.get();
     ContentLibrary* lib = &content;
-    raw->worker_ = std::thread([raw, lib, inPlay = AskInPlay(content)] {
+    raw->worker_ = os::RunTask([raw, lib, inPlay = AskInPlay(content)] {
         raw->progress_ = 0.1f;
         raw->ok_ = CheckScene(*lib, raw->file(), &raw->error_);
         if (raw->ok_ && !raw->prepared_.empty()) {
@@ -215,12 +216,12 @@ void SceneStreamer::CarryOutRequested() {
 void SceneStreamer::FinishBackgroundLoads() {
     for (size_t i = 0; i < loads_.size();) {
         LoadOperation& op = *loads_[i];
-        if (engine_.clock().isVirtual() && op.worker_.joinable()) op.worker_.join();
+        if (engine_.clock().isVirtual() && op.worker_.valid()) op.worker_.get();
         if (!op.checked_) {
             ++i;
             continue;
         }
-        if (op.worker_.joinable()) op.worker_.join();
+        if (op.worker_.valid()) op.worker_.get();
         if (!op.ok_) {
             op.failed_ = true;
             op.prepared_.clear();

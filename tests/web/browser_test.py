@@ -23,7 +23,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 
 SKIP = 77
-SCRIPTS = ["readme", "demo", "world", "guidance"]  # content/scripts that need no desktop
+SCRIPTS = ["world", "guidance", "hunt", "walk"]  # content/scripts that need no desktop
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
