@@ -54,7 +54,7 @@ void main() { oColor = vColor; })");
             GLuint t;
             glGenTextures(1, &t);
             glBindTexture(GL_TEXTURE_2D, t);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, c.shadowMapSize, c.shadowMapSize, 0, GL_DEPTH_COMPONENT,
                          GL_UNSIGNED_INT, nullptr);
             glGenFramebuffers(1, &shadowFbo_);
             glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
@@ -73,7 +73,7 @@ void main() { oColor = vColor; })");
         glDepthFunc(GL_LESS);
         if (shadowFbo_) {
             glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-            glViewport(0, 0, kShadowSize, kShadowSize);
+            glViewport(0, 0, c_.shadowMapSize, c_.shadowMapSize);
             glClear(GL_DEPTH_BUFFER_BIT);
             glDisable(GL_CULL_FACE);
             glUseProgram(depth_);
@@ -117,8 +117,6 @@ void main() { oColor = vColor; })");
     }
 
 private:
-    static constexpr int kShadowSize = 512;
-
     static GLuint Shader(GLenum kind, const char* source) {
         GLuint s = glCreateShader(kind);
         glShaderSource(s, 1, &source, nullptr);

@@ -53,12 +53,14 @@ struct ShippedLevel {
 };
 
 // For each wanted length, the middle of the mesh polygon whose walking length from `from` comes
-// nearest to it (complete paths only).
-inline std::vector<Vector3> PointsAtLengths(const nav::NavMeshDetour& mesh, Vector3 from, const std::vector<float>& lengths) {
+// nearest to it (complete paths only, through the polygons `include` lets through: by default what
+// every mask may walk, so not through a locked door).
+inline std::vector<Vector3> PointsAtLengths(const nav::NavMeshDetour& mesh, Vector3 from, const std::vector<float>& lengths,
+                                            unsigned short include = 0xffff & ~(1u << NotWalkableArea)) {
     RawDetourPath raw;
     std::vector<Vector3> best(lengths.size(), from);
     std::vector<float> error(lengths.size(), INFINITY);
-    if (!raw.Init(mesh.Raw())) return best;
+    if (!raw.Init(mesh.Raw(), include)) return best;
     const dtNavMesh& m = mesh.Raw();
     const dtMeshTile* tile = m.getTile(0);
     if (!tile || !tile->header) return best;

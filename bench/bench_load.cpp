@@ -9,6 +9,12 @@
 #include "nw/Scenes.h"
 #include "nw/SceneObject.h"
 #include "scenes/RirodSceneManager.h"
+#include "bench/ShippedLevel.h"
+#include "engine/reflect/Codecs.h"
+#include "nw/NavAgent.h"
+#include "nw/Objects.h"
+
+#include <sys/resource.h>
 
 #include <benchmark/benchmark.h>
 
@@ -221,6 +227,83 @@ void BM_GameplayArrival_ThroughLoadingScreen(benchmark::State& state) {
     state.counters["first_frame_ms"] = 1e3 * first / n;
 }
 BENCHMARK(BM_GameplayArrival_ThroughLoadingScreen)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
+
+// The process's CPU time so far, every thread (the load's workers too).
+double ProcessCpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + 1e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
+// A level button pressed in the menu (level 1 or the largest, 40): from the press to the first
+// frame of the level, wall time of the main thread's frames and the CPU time of every thread.
+// The level catalogue is set as the level button sets it.
+void BM_LevelButtonToArrival(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    double cpu = 0;
+    for (auto _ : state) {
+        nw::Engine engine(nw::EngineOptions{.contentDir = NIGHTWARD_CONTENT_DIR});
+        nw::Prefs().DeleteAll();
+        nw::LoadError e;
+        std::string error;
+        if (!engine.content().LoadSceneList(&e)) error = e.ToString();
+        else engine.LoadSceneNow(nw::SceneManagement::GetBuildIndexByName("MainMenu"), &error);
+        auto* manager = error.empty() ? RirodSceneManager::Instance() : nullptr;
+        auto* levels = dynamic_cast<RAZUDIZ::LevelManagement::LevelsData*>(engine.content().GetAsset("data/levels.json", &e));
+        if (!manager || !levels) {
+            state.SkipWithError(error.empty() ? "no scene manager or catalogue in the menu" : error.c_str());
+            return;
+        }
+        engine.Step(2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        levels->SetCurrentLevelIndex(static_cast<int>(state.range(0)) - 1);
+        const double cpu0 = ProcessCpuSeconds();
+        const auto t0 = Clock::now();
+        manager->isFakeLoading = false;
+        manager->sceneToLoad = nw::SceneManagement::GetBuildIndexByName("Gameplay");
+        manager->ShowLoadingScreen(true);
+        for (int i = 0; i < 600 && engine.ActiveScene().name() != "Gameplay"; ++i) engine.Step();
+        engine.Step();
+        const auto t1 = Clock::now();
+        cpu += ProcessCpuSeconds() - cpu0;
+        if (engine.ActiveScene().name() != "Gameplay") {
+            state.SkipWithError("Gameplay never arrived");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    state.counters["cpu_ms"] = 1e3 * cpu / double(state.iterations());
+}
+BENCHMARK(BM_LevelButtonToArrival)->Arg(nw::bench::kFirstLevel)->Arg(nw::bench::kLargestLevel)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// The floor under it: parsing the gameplay scene and the level's file, and building the level's nav
+// mesh once.
+void BM_LevelLoadFloor(benchmark::State& state) {
+    nw::bench::ShippedLevel level;
+    if (!level.Load(state, static_cast<int>(state.range(0)), 0, 1)) return;
+    auto* surface = nw::Objects::FindObjectOfType<nw::NavMeshSurface>();
+    if (!surface) {
+        state.SkipWithError("no nav surface");
+        return;
+    }
+    const nw::NavGeometry geometry = surface->WorldGeometry();
+    const nw::NavMeshBuildSettings settings = surface->BuildSettings();
+    char file[32];
+    std::snprintf(file, sizeof file, "levels/level%02d.json", static_cast<int>(state.range(0)));
+    const std::filesystem::path root = NIGHTWARD_CONTENT_DIR;
+    auto read = [](const std::filesystem::path& p) {
+        std::ifstream in(p);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string scene = read(root / "scenes/Gameplay.json"), levelText = read(root / file);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(nw::Json::parse(scene));
+        benchmark::DoNotOptimize(nw::Json::parse(levelText));
+        auto mesh = nw::BuildNavMesh(geometry, settings, nullptr);
+        benchmark::DoNotOptimize(mesh.get());
+    }
+}
+BENCHMARK(BM_LevelLoadFloor)->Arg(nw::bench::kFirstLevel)->Arg(nw::bench::kLargestLevel)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "engine/console/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LogSink.h"
+#include "engine/kits/fps/SavedGame.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/scene/ContentLibrary.h"
 
@@ -122,6 +123,22 @@ int ConsoleScript(const uint8_t* data, size_t size) {
     if (int status = console.LoadScene(""); status != kConsoleOk) return status;
     std::istringstream script(text);
     return console.Run(script, "fuzz.nwc");
+}
+
+int SavedGame(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    fps::SavedGame game;
+    std::string error;
+    if (!fps::DecodeSavedGame(text, game, &error)) return 2;
+    fps::SavedGame again;
+    if (!fps::DecodeSavedGame(fps::EncodeSavedGame(game), again, &error) || again.records.size() != game.records.size() ||
+        again.items != game.items || again.hasPlayer != game.hasPlayer)
+        std::abort();  // what was read must write back readable
+    for (size_t i = 0; i < game.records.size(); ++i)
+        if (again.records[i].name != game.records[i].name || again.records[i].intValue != game.records[i].intValue ||
+            again.records[i].boolValue != game.records[i].boolValue || again.records[i].text != game.records[i].text)
+            std::abort();
+    return 0;
 }
 
 }  // namespace nw::fuzz

@@ -16,4 +16,8 @@ int ConsoleScript(const uint8_t* data, size_t size);
 
 inline constexpr long long kMaxScriptFrames = 6000;
 
+// The bytes are a saved game's file: read as the game reads one, and a file that reads must write
+// back to text that reads the same.
+int SavedGame(const uint8_t* data, size_t size);
+
 }  // namespace nw::fuzz

@@ -1,5 +1,5 @@
 // Runs kept inputs through the fuzz entry points with any compiler, so inputs that once crashed
-// stay fixed in every build: `nightward_fuzz_regress scene|console FILE_OR_FOLDER...`.
+// stay fixed in every build: `nightward_fuzz_regress scene|console|saved FILE_OR_FOLDER...`.
 #include "fuzz/FuzzTargets.h"
 
 #include <algorithm>
@@ -13,11 +13,11 @@
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
-    if (argc < 3 || (std::string(argv[1]) != "scene" && std::string(argv[1]) != "console")) {
-        std::fprintf(stderr, "usage: %s scene|console FILE_OR_FOLDER...\n", argv[0]);
+    const std::string kind = argc >= 2 ? argv[1] : "";
+    if (argc < 3 || (kind != "scene" && kind != "console" && kind != "saved")) {
+        std::fprintf(stderr, "usage: %s scene|console|saved FILE_OR_FOLDER...\n", argv[0]);
         return 2;
     }
-    const bool scene = std::string(argv[1]) == "scene";
     std::vector<fs::path> files;
     for (int i = 2; i < argc; ++i) {
         if (fs::is_directory(argv[i])) {
@@ -39,7 +39,9 @@ int main(int argc, char** argv) {
         std::printf("%s ... ", file.c_str());
         std::fflush(stdout);
         const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-        int status = scene ? nw::fuzz::SceneFile(data, bytes.size()) : nw::fuzz::ConsoleScript(data, bytes.size());
+        int status = kind == "scene"     ? nw::fuzz::SceneFile(data, bytes.size())
+                     : kind == "console" ? nw::fuzz::ConsoleScript(data, bytes.size())
+                                         : nw::fuzz::SavedGame(data, bytes.size());
         std::printf("ran (status %d)\n", status);
     }
     std::printf("%zu inputs ran without a crash\n", files.size());

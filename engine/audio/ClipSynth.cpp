@@ -62,7 +62,53 @@ void Scream(std::vector<float>& s, int rate) {
         phase += hz / rate;
         phase2 += hz * 1.51f / rate;
         const float env = std::min(1.0f, t * 12.0f) * (1.0f - k * k);
-        s[i] = env * (0.45f * Saw(phase) + 0.25f * Sine(phase2) + 0.2f * noise.Next());
+        // Driven hard into a soft clip: the scream has to cut through the ambience and the music.
+        s[i] = std::tanh(2.6f * env * (0.45f * Saw(phase) + 0.25f * Sine(phase2) + 0.2f * noise.Next()));
+    }
+}
+
+// The catch: a heavy thump, a tearing burst and a shriek that falls away.
+void Catch(std::vector<float>& s, int rate) {
+    Noise noise(61);
+    float phase = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / rate;
+        const float thump = Sine(55.0f * t) * std::exp(-t * 9.0f);
+        const float tear = noise.Next() * std::exp(-t * 6.0f);
+        phase += (900.0f - 500.0f * std::min(1.0f, t)) / rate;
+        const float shriek = Saw(phase) * std::min(1.0f, t * 20.0f) * std::exp(-t * 2.0f);
+        s[i] = std::tanh(2.0f * (0.9f * thump + 0.5f * tear + 0.45f * shriek));
+    }
+}
+
+// Many small legs on a hard floor: dry ticks at uneven gaps.
+void Skitter(std::vector<float>& s, int rate) {
+    Noise noise(71), gaps(73);
+    double next = 0;
+    float tick = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        if (t >= next) {
+            tick = 1.0f;
+            next = t + 0.018 + 0.05 * (gaps.Next() + 1.0f);
+        }
+        s[i] = 0.5f * tick * noise.Next();
+        tick *= 0.9f;
+    }
+}
+
+// A police radio left on: hiss, with bursts of a muffled voice.
+void Radio(std::vector<float>& s, int rate) {
+    Noise noise(83);
+    float lp = 0, phase = 0;
+    const float length = static_cast<float>(s.size()) / rate;
+    const float burst = std::round(0.75f * length) / length;  // whole cycles, so it loops
+    for (size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / rate;
+        lp += (noise.Next() - lp) * 0.3f;
+        phase += (180.0f + 40.0f * Sine(5.0f * t)) / rate;
+        const float voice = std::max(0.0f, Sine(burst * t)) * Square(phase) * (0.6f + 0.4f * Sine(11.0f * t));
+        s[i] = 0.12f * lp + 0.18f * voice;
     }
 }
 
@@ -152,7 +198,8 @@ struct Recipe {
 const Recipe kRecipes[] = {
     {"footstep", Footstep, false}, {"scream", Scream, false},     {"door", Door, false},
     {"beep", Beep, false},         {"denied", Denied, false},     {"ambience", Ambience, true},
-    {"music", Music, true},        {"warning", Warning, true},
+    {"music", Music, true},        {"warning", Warning, true},    {"catch", Catch, false},
+    {"skitter", Skitter, true},    {"radio", Radio, true},
 };
 
 }  // namespace

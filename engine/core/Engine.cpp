@@ -11,7 +11,12 @@
 namespace nw {
 
 namespace {
-Engine* g_current = nullptr;
+// The live engines in creation order; the newest is current. An engine leaves the list wherever
+// it stands, so engines destroyed out of order never leave a dangling current one.
+std::vector<Engine*>& LiveEngines() {
+    static std::vector<Engine*> engines;
+    return engines;
+}
 constexpr const char* kPersistentSceneName = "DontDestroyOnLoad";
 }  // namespace
 
@@ -20,9 +25,9 @@ static std::vector<Engine::ServiceMaker>& StandardServiceMakers() {
     return makers;
 }
 
-Engine& Engine::Current() { return *g_current; }
+Engine& Engine::Current() { return *CurrentOrNull(); }
 void Engine::RegisterStandardService(ServiceMaker maker) { StandardServiceMakers().push_back(maker); }
-Engine* Engine::CurrentOrNull() { return g_current; }
+Engine* Engine::CurrentOrNull() { return LiveEngines().empty() ? nullptr : LiveEngines().back(); }
 
 size_t Engine::NextServiceSlot() {
     static std::atomic<size_t> next{0};
@@ -34,8 +39,7 @@ Engine::Engine(EngineOptions options)
       content_(std::make_unique<ContentLibrary>(options_.contentDir)),
       random_(options_.seed),
       streamer_(std::make_unique<SceneStreamer>(*this)) {
-    previous_ = g_current;
-    g_current = this;
+    LiveEngines().push_back(this);
     clock_.Configure(options_.virtualClock, options_.fps);
     persistent_ = std::make_unique<Scene>(kPersistentSceneName, -1);
     scenes_.push_back(std::make_unique<Scene>("Untitled", -1));
@@ -56,7 +60,7 @@ Engine::~Engine() {
     }
     // Services that outlive the engine must not reach back into it.
     for (FrameService* s : services_) s->joined_ = nullptr;
-    if (g_current == this) g_current = previous_;
+    std::erase(LiveEngines(), this);
 }
 
 Scene& Engine::ActiveScene() { return *scenes_.back(); }

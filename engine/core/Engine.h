@@ -12,6 +12,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace nw {
@@ -44,7 +45,7 @@ private:
 };
 
 struct EngineOptions {
-    std::filesystem::path contentDir;  // holds scenes.json; empty: no scene list
+    std::filesystem::path contentDir{};  // holds scenes.json; empty: no scene list
     bool headless = true;
     bool virtualClock = true;          // fixed real delta per frame (tests, headless)
     double fps = 60;
@@ -58,6 +59,7 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // The newest engine still alive.
     static Engine& Current();
     static Engine* CurrentOrNull();
 
@@ -128,6 +130,9 @@ public:
     // Called when a frame's load or a direct load fails; the console stops on it.
     std::function<void(const std::string&)> onLoadError;
 
+    // Values a class shares by all its instances for this run (nw::Application::RunShared).
+    std::unordered_map<const void*, std::shared_ptr<void>>& runShared() { return runShared_; }
+
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
@@ -187,7 +192,7 @@ private:
     bool inFrame_ = false;
     int handlerDepth_ = 0;
     bool quitRequested_ = false;
-    Engine* previous_ = nullptr;
+    std::unordered_map<const void*, std::shared_ptr<void>> runShared_;
 };
 
 }  // namespace nw

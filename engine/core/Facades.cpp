@@ -1,7 +1,8 @@
-// The platform/ facades over the current engine: time, random numbers, the application, object
+// The nw/ facades over the current engine: time, random numbers, the application, object
 // searches and scene loading.
 #include "engine/core/Engine.h"
 #include "engine/core/SceneAccess.h"
+#include "engine/os/posix/Spawn.h"
 #include "engine/scene/LoadOperation.h"
 #include "nw/Application.h"
 #include "nw/Log.h"
@@ -11,16 +12,9 @@
 #include "nw/Time.h"
 #include "nw/Transform.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <functional>
-#include <thread>
-
-extern char** environ;
 
 namespace nw {
 
@@ -86,6 +80,23 @@ bool IsQuitting() { return Engine::Current().quitRequested(); }
 bool isHeadless() { return Engine::Current().options().headless; }
 std::string platformName() { return "Linux"; }
 
+namespace {
+// Without an engine (a tool reading bind tables) the process is the run.
+std::unordered_map<const void*, std::shared_ptr<void>>& RunSharedValues() {
+    static std::unordered_map<const void*, std::shared_ptr<void>> outsideAnyEngine;
+    Engine* engine = Engine::CurrentOrNull();
+    return engine ? engine->runShared() : outsideAnyEngine;
+}
+}  // namespace
+
+void* FindRunShared(const void* key) {
+    auto& values = RunSharedValues();
+    auto it = values.find(key);
+    return it == values.end() ? nullptr : it->second.get();
+}
+
+void KeepRunShared(const void* key, std::shared_ptr<void> value) { RunSharedValues()[key] = std::move(value); }
+
 bool OpenURL(std::string_view url) {
     std::string u(url);
     auto starts = [&](std::string_view p) { return u.size() > p.size() && u.compare(0, p.size(), p) == 0; };
@@ -99,20 +110,10 @@ bool OpenURL(std::string_view url) {
         return true;
     }
     // No shell: the address is one argument, never parsed as a command.
-    pid_t pid;
-    std::string prog = "xdg-open";
-    char* argv[] = {prog.data(), u.data(), nullptr};
-    if (posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv, environ) != 0) {
+    if (!os::SpawnDetached({"xdg-open", u})) {
         Log::Warning("Could not start xdg-open for {}", u);
         return false;
     }
-    // The opener hands the address to the browser and exits; a thread of its own waits for it so
-    // that no finished child stays behind as a zombie, however long it takes.
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
     return true;
 }
 }  // namespace Application

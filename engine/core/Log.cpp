@@ -1,3 +1,4 @@
+#include "engine/core/CheckedFile.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LogSink.h"
 #include "nw/Analytics.h"
@@ -6,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <mutex>
 
@@ -17,8 +17,8 @@ struct LogState {
     std::mutex mutex;  // the preference writer and loader threads log too
     bool enabled = true;
     bool toStdout = true;
-    std::ofstream file;
-    std::ofstream analytics;
+    CheckedFile file;
+    CheckedFile analytics;
     std::map<int, std::function<void(const LogSink::Line&)>> listeners;
     std::map<int, std::function<void(const std::string&)>> analyticsListeners;
     int nextId = 0;
@@ -53,7 +53,7 @@ void Emit(LogLevel level, std::string_view message, bool output) {
             std::fputc('\n', stdout);
             std::fflush(stdout);
         }
-        if (output && s.file.is_open()) s.file << line << '\n' << std::flush;
+        if (output && s.file.IsOpen()) s.file.Write(line + '\n');
         listeners = s.listeners;
     }
     LogSink::Line l{level, std::string(message)};
@@ -69,9 +69,8 @@ void LogSink::SetStdout(bool on) { State().toStdout = on; }
 
 bool LogSink::OpenFile(const std::string& path, std::string* error) {
     std::lock_guard lock(State().mutex);
-    State().file.open(path, std::ios::app);
-    if (!State().file) {
-        if (error) *error = "cannot open log file " + path;
+    if (!State().file.Open(path, CheckedFile::Mode::Append)) {
+        if (error) *error = "log file: " + State().file.error();
         return false;
     }
     return true;
@@ -79,7 +78,16 @@ bool LogSink::OpenFile(const std::string& path, std::string* error) {
 
 void LogSink::CloseFile() {
     std::lock_guard lock(State().mutex);
-    State().file.close();
+    State().file.Close();
+}
+
+bool LogSink::CloseFiles(std::string* error) {
+    std::lock_guard lock(State().mutex);
+    const bool wasLog = State().file.IsOpen(), wasAnalytics = State().analytics.IsOpen();
+    const bool logOk = State().file.Close(), analyticsOk = State().analytics.Close();
+    if (error && wasLog && !logOk) *error = "log file: " + State().file.error();
+    else if (error && wasAnalytics && !analyticsOk) *error = "analytics file: " + State().analytics.error();
+    return (!wasLog || logOk) && (!wasAnalytics || analyticsOk);
 }
 
 int LogSink::AddListener(std::function<void(const Line&)> listener) {
@@ -96,9 +104,8 @@ void LogSink::RemoveListener(int id) {
 
 bool LogSink::OpenAnalyticsFile(const std::string& path, std::string* error) {
     std::lock_guard lock(State().mutex);
-    State().analytics.open(path, std::ios::app);
-    if (!State().analytics) {
-        if (error) *error = "cannot open analytics file " + path;
+    if (!State().analytics.Open(path, CheckedFile::Mode::Append)) {
+        if (error) *error = "analytics file: " + State().analytics.error();
         return false;
     }
     return true;
@@ -122,12 +129,12 @@ void Analytics::CustomEvent(std::string_view name) {
     std::map<int, std::function<void(const std::string&)>> listeners;
     {
         std::lock_guard lock(s.mutex);
-        if (s.analytics.is_open()) {
+        if (s.analytics.IsOpen()) {
             Engine* e = Engine::CurrentOrNull();
             nlohmann::json line = {{"name", std::string(name)},
                                    {"frame", e ? e->clock().frameCount : 0},
                                    {"time", e ? e->clock().realtime : 0.0}};
-            s.analytics << line.dump() << '\n' << std::flush;
+            s.analytics.Write(line.dump() + '\n');
         }
         listeners = s.analyticsListeners;
     }

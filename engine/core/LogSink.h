@@ -16,6 +16,9 @@ struct Line {
 void SetStdout(bool on);
 bool OpenFile(const std::string& path, std::string* error);
 void CloseFile();
+// Closes the log and analytics files; false (with the first failure, e.g. a full disk) when
+// either did not take every line.
+bool CloseFiles(std::string* error);
 // Returns an id for RemoveListener. Listeners see every line, also with logging switched off.
 int AddListener(std::function<void(const Line&)> listener);
 void RemoveListener(int id);

@@ -9,8 +9,6 @@
 namespace nw::gfx {
 namespace {
 
-constexpr int kShadowSize = 512;  // the software renderer pays for every texel of it, each frame
-
 struct Ranked {
     const DrawItem* item;
     float distance;
@@ -38,11 +36,18 @@ Mat4 Renderer::Impl::ShadowMatrix(const Light& l) const {
            Mat4::View(l.transform().position(), l.transform().rotation());
 }
 
-void Renderer::Impl::DrawShadowMap(const Mat4& lightViewProj) {
+// The software renderer pays for every texel of the map, each frame.
+void Renderer::Impl::DrawShadowMap(const Mat4& lightViewProj, int size) {
+    if (shadowFbo && shadowSize != size) {
+        glDeleteFramebuffers(1, &shadowFbo);
+        glDeleteTextures(1, &shadowTex);
+        shadowFbo = shadowTex = 0;
+    }
     if (!shadowFbo) {
+        shadowSize = size;
         glGenTextures(1, &shadowTex);
         glBindTexture(GL_TEXTURE_2D, shadowTex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
                      GL_UNSIGNED_INT, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -58,7 +63,7 @@ void Renderer::Impl::DrawShadowMap(const Mat4& lightViewProj) {
         glReadBuffer(GL_NONE);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glViewport(0, 0, kShadowSize, kShadowSize);
+    glViewport(0, 0, size, size);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
@@ -83,32 +88,16 @@ void Renderer::Impl::DrawShadowMap(const Mat4& lightViewProj) {
 
 namespace {
 
-// The scene program's per-frame and per-mesh uniforms, for one camera.
+// The scene programs' per-camera and per-mesh uniforms: each mesh draws with the variant for the
+// lights that reach it; what the last draw left bound is not set again.
 class SurfaceDrawer {
 public:
-    SurfaceDrawer(Renderer::Impl& g, const LightData& lights, FrameStats& stats) : g_(g), lights_(lights), stats_(stats) {}
-
-    void Begin(const CameraView& view, const Mat4& vp, const Mat4& shadowMatrix) {
-        const Camera& cam = *view.camera;
-        const Vector3 eye = cam.transform().position();
-        const SceneUniforms& u = g_.su;
-        glUseProgram(g_.sceneProgram);
-        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, vp.data());
-        glUniform3f(u.eye, eye.x, eye.y, eye.z);
-        glUniform3f(u.ambient, cam.ambientLight.r, cam.ambientLight.g, cam.ambientLight.b);
-        glUniform3f(u.fogColor, cam.fogColor.r, cam.fogColor.g, cam.fogColor.b);
-        glUniform1f(u.fogDensity, std::max(cam.fogDensity, 0.0f));
-        glUniform3f(u.viewport, static_cast<float>(view.width), static_cast<float>(view.height), view.vignette);
-        glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, shadowMatrix.data());
-        glUniform1i(u.tex, 0);
-        glUniform1i(u.shadowMap, 1);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, lights_.shadowLight ? g_.shadowTex : 0);
-        glActiveTexture(GL_TEXTURE0);
-    }
+    SurfaceDrawer(Renderer::Impl& g, const CameraView& view, const Mat4& vp, const Mat4& shadowMatrix,
+                  const LightData& lights, FrameStats& stats)
+        : g_(g), view_(view), vp_(vp), shadowMatrix_(shadowMatrix), lights_(lights), stats_(stats),
+          serial_(++g.cameraSerial) {}
 
     void Draw(const DrawItem& it) {
-        const SceneUniforms& u = g_.su;
         const MeshRenderer& r = *it.renderer;
         const Material& m = r.material;
         // Only the lights that reach this mesh.
@@ -125,13 +114,16 @@ public:
             }
             ++count;
         }
-        glUniform1i(u.lightCount, count);
+        SceneProgram* program = g_.Scene(count, shadowAt >= 0);
+        if (!program) return;
+        Use(*program);
+        const SceneUniforms& u = program->u;
         if (count) {
             glUniform4fv(u.lightPos, count, pos.data());
             glUniform4fv(u.lightColor, count, color.data());
             glUniform4fv(u.lightDir, count, dir.data());
         }
-        glUniform1i(u.shadowLight, shadowAt);
+        if (shadowAt >= 0) glUniform1i(u.shadowLight, shadowAt);
         glUniformMatrix4fv(u.model, 1, GL_FALSE, it.model.data());
         glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, it.normal.data());
         glUniform3f(u.size, it.size.x, it.size.y, it.size.z);
@@ -143,21 +135,53 @@ public:
         // A render texture (a camera's live view) shows in place of the named texture.
         GLuint tex = m.mainTexture ? g_.Image(*m.mainTexture).color : m.texture.empty() ? 0 : g_.Texture(m.texture);
         glUniform1i(u.hasTex, !tex ? 0 : m.mainTexture ? 2 : 1);
-        glBindTexture(GL_TEXTURE_2D, tex);
+        if (tex != texture_) glBindTexture(GL_TEXTURE_2D, texture_ = tex);
         // Planes and quads are seen from both sides.
-        const bool twoSided = TwoSided(r.mesh);
-        if (twoSided) glDisable(GL_CULL_FACE);
+        const bool cull = !TwoSided(r.mesh);
+        if (cull != culling_) (culling_ = cull) ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
         const GpuMesh& mesh = g_.meshes[static_cast<size_t>(r.mesh)];
-        glBindVertexArray(mesh.vao);
+        if (mesh.vao != vao_) glBindVertexArray(vao_ = mesh.vao);
         glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_SHORT, nullptr);
-        if (twoSided) glEnable(GL_CULL_FACE);
         ++stats_.meshes;
     }
 
+    // After another program has drawn (the overlay), nothing is taken as bound.
+    void Forget() {
+        program_ = 0, texture_ = ~0u, vao_ = ~0u;
+        culling_ = glIsEnabled(GL_CULL_FACE);
+    }
+
 private:
+    void Use(SceneProgram& p) {
+        if (p.program != program_) glUseProgram(program_ = p.program);
+        if (p.cameraSerial == serial_) return;
+        // This camera's uniforms, once per variant it uses.
+        p.cameraSerial = serial_;
+        const Camera& cam = *view_.camera;
+        const Vector3 eye = cam.transform().position();
+        const SceneUniforms& u = p.u;
+        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, vp_.data());
+        glUniform3f(u.eye, eye.x, eye.y, eye.z);
+        glUniform3f(u.ambient, cam.ambientLight.r, cam.ambientLight.g, cam.ambientLight.b);
+        glUniform3f(u.fogColor, cam.fogColor.r, cam.fogColor.g, cam.fogColor.b);
+        glUniform1f(u.fogDensity, std::max(cam.fogDensity, 0.0f));
+        glUniform3f(u.viewport, static_cast<float>(view_.width), static_cast<float>(view_.height), view_.vignette);
+        glUniform1i(u.tex, 0);
+        if (u.shadowMap >= 0) {
+            glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, shadowMatrix_.data());
+            glUniform1i(u.shadowMap, 1);
+        }
+    }
+
     Renderer::Impl& g_;
+    const CameraView& view_;
+    const Mat4& vp_;
+    const Mat4& shadowMatrix_;
     const LightData& lights_;
     FrameStats& stats_;
+    int serial_;
+    GLuint program_ = 0, texture_ = ~0u, vao_ = ~0u;
+    bool culling_ = true;
 };
 
 // Lines and 3D text, after the solid world so it can hide them.
@@ -195,7 +219,7 @@ void Renderer::Impl::DrawCamera(const CameraView& view, const FrameSettings& set
     Mat4 shadowMatrix;
     if (lights.shadowLight) {
         shadowMatrix = ShadowMatrix(*lights.shadowLight);
-        DrawShadowMap(shadowMatrix);
+        DrawShadowMap(shadowMatrix, settings.shadowMapSize);
         stats.shadowMap = true;
         if (capture && view.vignette > 0) CaptureShadowCasters(shadowMatrix);
     }
@@ -211,12 +235,15 @@ void Renderer::Impl::DrawCamera(const CameraView& view, const FrameSettings& set
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     const Mat4 vp = ViewProjection(cam, static_cast<float>(view.width) / view.height);
-    SurfaceDrawer surfaces(*this, lights, stats);
-    surfaces.Begin(view, vp, shadowMatrix);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, lights.shadowLight ? shadowTex : 0);
+    glActiveTexture(GL_TEXTURE0);
+    SurfaceDrawer surfaces(*this, view, vp, shadowMatrix, lights, stats);
     stats.lights = std::max(stats.lights, lights.count);
     std::vector<Ranked> opaque, blended;
     RankForView(items, vp, eye, opaque, blended);
     for (const Ranked& r : opaque) surfaces.Draw(*r.item);
+    glEnable(GL_CULL_FACE);
     if (capture && view.vignette > 0) {
         std::vector<const DrawItem*> drawn;
         for (const auto* list : {&opaque, &blended})
@@ -229,7 +256,7 @@ void Renderer::Impl::DrawCamera(const CameraView& view, const FrameSettings& set
 
     clock.Enter(RenderStage::Transparent);
     if (!blended.empty()) {
-        glUseProgram(sceneProgram);
+        surfaces.Forget();
         glEnable(GL_BLEND);
         // The picture stays opaque: see-through surfaces blend colour, not the alpha channel.
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);

@@ -4,6 +4,7 @@
 #include "engine/gfx/BloomShader.h"
 #include "engine/gfx/RendererImpl.h"
 #include "engine/gfx/ViewMath.h"
+#include "engine/render/QualityLadder.h"
 #include "engine/render/RenderTextureDrops.h"
 #include "nw/ImageEffect.h"
 #include "nw/Log.h"
@@ -16,10 +17,7 @@
 
 namespace nw::gfx {
 
-float ResolutionScale(int qualityLevel) {
-    static constexpr std::array<float, 6> kScale{0.5f, 0.6f, 0.75f, 0.85f, 1.0f, 1.0f};
-    return kScale[std::clamp(qualityLevel, 0, 5)];
-}
+float ResolutionScale(int qualityLevel) { return render::QualityLevelAt(qualityLevel).resolutionScale; }
 
 GLuint Renderer::Impl::Texture(const std::string& name) {
     auto it = textures.find(name);
@@ -52,6 +50,31 @@ int Renderer::Impl::Sprite(const std::string& name) {
     return id;
 }
 
+SceneProgram* Renderer::Impl::Scene(int lights, bool shadows, std::string* error) {
+    lights = std::clamp(lights, 0, shaders::kMaxLights);
+    SceneProgram& p = scenePrograms[static_cast<size_t>(lights * 2 + (shadows ? 1 : 0))];
+    if (p.program) return &p;
+    std::string why;
+    p.program = LinkProgram(sceneVertexShader, shaders::SceneFragmentSource(lights, shadows).c_str(), &why);
+    if (!p.program) {
+        if (error) *error = why;
+        if (warned.insert("scene program").second) Log::Error("renderer: {}; meshes are not drawn", why);
+        return nullptr;
+    }
+    auto u = [&p](const char* name) { return glGetUniformLocation(p.program, name); };
+    p.u = {u("uModel"),        u("uViewProj"),    u("uNormalMat"),  u("uSize"),     u("uUvMode"),     u("uUvST"),
+           u("uColor"),        u("uEmission"),    u("uTex"),        u("uHasTex"),   u("uAmbient"),    u("uEye"),
+           u("uFogColor"),     u("uFogDensity"),  u("uLightPos"), u("uLightColor"), u("uLightDir"),
+           u("uShadowMatrix"), u("uShadowLight"), u("uShadowMap"),  u("uViewport")};
+    return &p;
+}
+
+Target& Renderer::Impl::ImageRead(const RenderTexture& t) {
+    auto alias = aliases.find(t.id());
+    if (alias == aliases.end()) return Image(t);
+    return images[alias->second];
+}
+
 Target& Renderer::Impl::Image(const RenderTexture& t) {
     Target& target = images[t.id()];
     target.Ensure(t.width(), t.height(), t.depth() > 0, true);
@@ -73,8 +96,12 @@ Renderer::~Renderer() {
     Impl& g = *impl_;
     SetBlitBackend(nullptr);
     for (auto& [id, t] : g.images) t.Release();
-    for (GLuint p : {g.sceneProgram, g.idProgram, g.depthProgram, g.upscaleProgram, g.uiProgram, g.bloomProgram, g.overlayProgram})
+    for (GLuint p : {g.idProgram, g.depthProgram, g.upscaleProgram, g.uiProgram, g.bloomProgram, g.overlayProgram,
+                     g.upscaleBloomProgram, g.bloomMaskProgram, g.bloomTilesProgram})
         if (p) glDeleteProgram(p);
+    for (SceneProgram& p : g.scenePrograms)
+        if (p.program) glDeleteProgram(p.program);
+    if (g.sceneVertexShader) glDeleteShader(g.sceneVertexShader);
     for (GpuMesh& m : g.meshes) ReleaseMesh(m);
     for (auto& [name, t] : g.textures)
         if (t) glDeleteTextures(1, &t);
@@ -86,9 +113,8 @@ Renderer::~Renderer() {
     glDeleteVertexArrays(1, &g.overlayVao);
     glDeleteVertexArrays(1, &g.uiVao);
     glDeleteVertexArrays(1, &g.emptyVao);
-    g.scene.Release();
-    g.output.Release();
     g.ids.Release();
+    g.bloomMask.Release();
 }
 
 std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
@@ -99,31 +125,34 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
         const char* source;
         GLuint shader = 0;
     };
-    Vertex scene{shaders::kSceneVertex}, id{shaders::kIdVertex}, fullScreen{shaders::kUpscaleVertex},
-        ui{shaders::kUiVertex}, overlay{shaders::kOverlayVertex};
-    bool compiled = true;
-    for (Vertex* v : {&scene, &id, &fullScreen, &ui, &overlay})
+    Vertex id{shaders::kIdVertex}, fullScreen{shaders::kUpscaleVertex}, ui{shaders::kUiVertex},
+        overlay{shaders::kOverlayVertex}, tiles{shaders::kBloomTilesVertex};
+    bool compiled = (g.sceneVertexShader = CompileShader(GL_VERTEX_SHADER, shaders::kSceneVertex, error)) != 0;
+    for (Vertex* v : {&id, &fullScreen, &ui, &overlay, &tiles})
         if (compiled) compiled = (v->shader = CompileShader(GL_VERTEX_SHADER, v->source, error)) != 0;
-    if (compiled) {
-        g.sceneProgram = LinkProgram(scene.shader, shaders::kSceneFragment, error);
-        g.idProgram = g.sceneProgram ? LinkProgram(id.shader, shaders::kIdFragment, error) : 0;
-        g.depthProgram = g.idProgram ? LinkProgram(id.shader, shaders::kDepthFragment, error) : 0;
-        g.upscaleProgram = g.depthProgram ? LinkProgram(fullScreen.shader, shaders::kUpscaleFragment, error) : 0;
-        g.uiProgram = g.upscaleProgram ? LinkProgram(ui.shader, shaders::kUiFragment, error) : 0;
-        g.bloomProgram = g.uiProgram ? LinkProgram(fullScreen.shader, shaders::kBloomFragment, error) : 0;
-        g.overlayProgram = g.bloomProgram ? LinkProgram(overlay.shader, shaders::kOverlayFragment, error) : 0;
-    }
-    for (Vertex* v : {&scene, &id, &fullScreen, &ui, &overlay})
+    // The richest scene variant now, so that a fault in the scene shader shows at once; the
+    // others as the frames need them.
+    compiled = compiled && g.Scene(shaders::kMaxLights, true, error);
+    struct Linked {
+        GLuint* program;
+        const Vertex& vertex;
+        const char* fragment;
+    };
+    const Linked programs[] = {{&g.idProgram, id, shaders::kIdFragment},
+                               {&g.depthProgram, id, shaders::kDepthFragment},
+                               {&g.upscaleProgram, fullScreen, shaders::kUpscaleFragment},
+                               {&g.upscaleBloomProgram, fullScreen, shaders::kUpscaleBloomFragment},
+                               {&g.uiProgram, ui, shaders::kUiFragment},
+                               {&g.bloomProgram, fullScreen, shaders::kBloomFragment},
+                               {&g.bloomMaskProgram, fullScreen, shaders::kBloomMaskFragment},
+                               {&g.bloomTilesProgram, tiles, shaders::kBloomTilesFragment},
+                               {&g.overlayProgram, overlay, shaders::kOverlayFragment}};
+    for (const Linked& l : programs)
+        if (compiled) compiled = (*l.program = LinkProgram(l.vertex.shader, l.fragment, error)) != 0;
+    for (Vertex* v : {&id, &fullScreen, &ui, &overlay, &tiles})
         if (v->shader) glDeleteShader(v->shader);
-    if (!g.overlayProgram) return nullptr;
+    if (!compiled) return nullptr;
     SetBlitBackend(&g);
-
-    GLuint p = g.sceneProgram;
-    auto u = [p](const char* name) { return glGetUniformLocation(p, name); };
-    g.su = {u("uModel"),        u("uViewProj"),    u("uNormalMat"),  u("uSize"),     u("uUvMode"),     u("uUvST"),
-            u("uColor"),        u("uEmission"),    u("uTex"),        u("uHasTex"),   u("uAmbient"),    u("uEye"),
-            u("uFogColor"),     u("uFogDensity"),  u("uLightCount"), u("uLightPos"), u("uLightColor"), u("uLightDir"),
-            u("uShadowMatrix"), u("uShadowLight"), u("uShadowMap"),  u("uViewport")};
 
     for (int i = 0; i < 6; ++i)
         g.meshes[static_cast<size_t>(i)] = UploadMesh(BuildPrimitive(static_cast<PrimitiveType>(i)));
@@ -193,37 +222,46 @@ std::vector<ImageEffect*> ActiveEffects(const Camera& cam) {
 
 }  // namespace
 
+// The picture's render texture at a size, made anew when the size changes.
+static void EnsureImage(std::shared_ptr<RenderTexture>& image, int w, int h, int depth) {
+    if (!image || image->width() != w || image->height() != h || image->depth() != depth)
+        image = std::make_shared<RenderTexture>(w, h, depth);
+}
+
 void Renderer::RenderFrame(int width, int height) {
     Impl& g = *impl_;
     stats_ = {};
     StageClock clock(g.timeStages, &stats_.stageMs);
     clock.Enter(RenderStage::Gather);
     width = std::max(width, 1), height = std::max(height, 1);
+    const render::QualityLevel& level = render::QualityLevelAt(QualitySettings::GetQualityLevel());
     FrameSettings settings;
     settings.quality = QualitySettings::GetQualityLevel();
-    settings.shadows = QualitySettings::shadows() && settings.quality >= 2;
-    settings.maxLights = std::min(shaders::kMaxLights, 2 + 2 * settings.quality);
-    const float scale = ResolutionScale(settings.quality);
-    const int rw = std::max(1, static_cast<int>(std::lround(width * scale)));
-    const int rh = std::max(1, static_cast<int>(std::lround(height * scale)));
+    settings.shadows = QualitySettings::shadows() && level.shadowMapSize > 0;
+    settings.shadowMapSize = level.shadowMapSize;
+    settings.maxLights = std::min(shaders::kMaxLights, level.lights);
+    settings.effects = level.effects;
+    const int rw = std::max(1, static_cast<int>(std::lround(width * level.resolutionScale)));
+    const int rh = std::max(1, static_cast<int>(std::lround(height * level.resolutionScale)));
     // At full resolution the scene goes straight into the output; below it, into a smaller
-    // target that is then scaled up.
+    // picture that is then scaled up.
     const bool scaled = rw != width || rh != height;
-    g.output.Ensure(width, height, !scaled, false);
-    // The lowest levels scale up without filtering: the software renderer's filtered reads cost
-    // about as much as drawing the scene itself.
-    if (scaled) g.scene.Ensure(rw, rh, true, settings.quality >= 2);
-    const Target& sceneTarget = scaled ? g.scene : g.output;
+    g.DropReleasedImages();
+    EnsureImage(g.outputImage, width, height, scaled ? 0 : 24);
+    g.output = &g.Image(*g.outputImage);
+    if (scaled) EnsureImage(g.frameImage, rw, rh, 24);
+    const std::shared_ptr<RenderTexture>& picture = scaled ? g.frameImage : g.outputImage;
+    const Target& sceneTarget = g.Image(*picture);
     stats_.renderWidth = rw, stats_.renderHeight = rh;
     if (g.capture) {
         *g.capture = {};
         g.capture->renderWidth = rw, g.capture->renderHeight = rh;
         g.capture->outputWidth = width, g.capture->outputHeight = height;
+        g.capture->shadowMapSize = settings.shadowMapSize;
     }
 
     const std::vector<Camera*> cameras = ActiveCameras();
     stats_.cameras = static_cast<int>(cameras.size());
-    g.DropReleasedImages();
     g.Gather();
     glBindFramebuffer(GL_FRAMEBUFFER, sceneTarget.fbo);
     glViewport(0, 0, rw, rh);
@@ -241,23 +279,38 @@ void Renderer::RenderFrame(int width, int height) {
         const RenderTexture& t = *cam->targetTexture;
         g.DrawCamera({cam, g.Image(t).fbo, t.width(), t.height(), true, 0}, settings, stats_, clock);
     }
-    bool first = true;
-    for (Camera* cam : cameras) {
-        if (cam->targetTexture) continue;
-        const CameraView view{cam, sceneTarget.fbo, rw, rh, first, 0.9f};
-        std::vector<ImageEffect*> effects = ActiveEffects(*cam);
-        if (effects.empty())
+    std::vector<Camera*> screen;
+    for (Camera* cam : cameras)
+        if (!cam->targetTexture) screen.push_back(cam);
+    for (size_t i = 0; i < screen.size(); ++i) {
+        const CameraView view{screen[i], sceneTarget.fbo, rw, rh, i == 0, 0.9f};
+        const std::vector<ImageEffect*> effects = settings.effects ? ActiveEffects(*screen[i]) : std::vector<ImageEffect*>{};
+        if (effects.empty()) {
             g.DrawCamera(view, settings, stats_, clock);
-        else
+        } else if (i == 0) {
+            // The first camera draws the whole picture: its effects read it and add to it in place.
+            g.DrawCamera(view, settings, stats_, clock);
+            clock.Enter(RenderStage::Effects);
+            g.ApplyEffectsInPlace(picture, effects);
+            // Cameras drawn over it must not get its bloom.
+            if (screen.size() > 1) g.FlushPendingBloom();
+        } else {
             g.DrawScreenCameraWithEffects(view, effects, settings, stats_, clock);
-        first = false;
+        }
     }
     glBindVertexArray(0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
 
     clock.Enter(RenderStage::Upscale);
-    if (scaled) g.Upscale(width, height);
+    // Below full resolution the bloom comes with the upscale; at full resolution it is added
+    // where it lights the picture.
+    if (scaled)
+        g.Upscale(width, height, level.filteredUpscale);
+    else
+        g.FlushPendingBloom();
+    g.inPlaceSource = 0;
+    g.aliases.clear();
 
     clock.Enter(RenderStage::Ui);
     g.DrawUi(width, height, layout_, stats_);
@@ -266,7 +319,8 @@ void Renderer::RenderFrame(int width, int height) {
 }
 
 Pixels Renderer::ReadPixels() const {
-    const Target& out = impl_->output;
+    if (!impl_->output) return {};
+    const Target& out = *impl_->output;
     Pixels p{out.width, out.height, std::vector<uint8_t>(static_cast<size_t>(out.width) * out.height * 4)};
     if (!out.fbo) return {};
     glBindFramebuffer(GL_FRAMEBUFFER, out.fbo);
@@ -288,7 +342,8 @@ Pixels Renderer::ReadPixels() const {
 }
 
 void Renderer::Present(int windowWidth, int windowHeight) const {
-    const Target& out = impl_->output;
+    if (!impl_->output) return;
+    const Target& out = *impl_->output;
     if (!out.fbo) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, out.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -301,7 +356,8 @@ void Renderer::Present(int windowWidth, int windowHeight) const {
 
 SceneObject* Renderer::ObjectAt(int x, int y) {
     Impl& g = *impl_;
-    const int w = g.output.width, h = g.output.height;
+    if (!g.output) return nullptr;
+    const int w = g.output->width, h = g.output->height;
     Camera* cam = Camera::main();
     if (!cam || w <= 0 || h <= 0 || x < 0 || y < 0 || x >= w || y >= h) return nullptr;
     g.Gather();

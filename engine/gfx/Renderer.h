@@ -28,7 +28,7 @@ struct FrameStats {
 // What a frame drew for the screen's cameras, as plain triangles: for a benchmark's anchor, a
 // program that draws the same with the simplest shader.
 struct DrawnContent {
-    int renderWidth = 0, renderHeight = 0, outputWidth = 0, outputHeight = 0;
+    int renderWidth = 0, renderHeight = 0, outputWidth = 0, outputHeight = 0, shadowMapSize = 0;
     std::array<float, 16> viewProj{}, shadowViewProj{};  // column by column
     std::vector<float> scene;          // per vertex: world x, y, z, normal x, y, z; in drawing order
     std::vector<float> shadowCasters;  // per vertex: world x, y, z; empty without a shadow map

@@ -24,7 +24,7 @@ namespace nw::gfx {
 
 struct SceneUniforms {
     GLint model, viewProj, normalMat, size, uvMode, uvST, color, emission, tex, hasTex, ambient, eye, fogColor,
-        fogDensity, lightCount, lightPos, lightColor, lightDir, shadowMatrix, shadowLight, shadowMap, viewport;
+        fogDensity, lightPos, lightColor, lightDir, shadowMatrix, shadowLight, shadowMap, viewport;
 };
 
 struct LightData {
@@ -47,6 +47,8 @@ struct FrameSettings {
     int quality = 2;
     bool shadows = true;
     int maxLights = shaders::kMaxLights;
+    int shadowMapSize = 512;
+    bool effects = true;
 };
 
 // One camera's view into a framebuffer of w x h pixels; clearColour also clears the picture.
@@ -59,18 +61,42 @@ struct CameraView {
     float vignette;
 };
 
+// The scene program for one light count, with or without the shadow map.
+struct SceneProgram {
+    GLuint program = 0;
+    SceneUniforms u{};
+    int cameraSerial = -1;  // the camera whose uniforms it holds
+};
+
+// The bloom's last pass, held back so that it is added where it lights the picture only, or
+// folded into the upscale.
+struct PendingBloom {
+    GLuint texture = 0;
+    float amount = 0;
+};
+
 struct Renderer::Impl : BlitBackend {
-    GLuint sceneProgram = 0, idProgram = 0, depthProgram = 0, upscaleProgram = 0, uiProgram = 0, bloomProgram = 0,
-           overlayProgram = 0;
+    GLuint idProgram = 0, depthProgram = 0, upscaleProgram = 0, uiProgram = 0, bloomProgram = 0, overlayProgram = 0,
+           upscaleBloomProgram = 0, bloomMaskProgram = 0, bloomTilesProgram = 0;
+    GLuint sceneVertexShader = 0;  // kept for the scene program's variants, made on first use
+    std::array<SceneProgram, 2 * (shaders::kMaxLights + 1)> scenePrograms{};
+    int cameraSerial = 0;
     GLuint overlayVao = 0, overlayVbo = 0;
     std::vector<OverlayVertex> overlay;
     std::map<uint64_t, Target> images;  // render textures' GPU images, by texture id
     std::shared_ptr<RenderTexture> cameraImage;  // what a camera with effects draws before them
-    SceneUniforms su{};
     std::array<GpuMesh, 6> meshes{};
     GLuint emptyVao = 0, uiVao = 0, uiVbo = 0;
-    Target scene, output, ids;
+    // The picture: the scene is drawn into frameImage below the output's size, else straight
+    // into the output; both are render textures so that image effects can read them.
+    std::shared_ptr<RenderTexture> frameImage, outputImage;
+    Target* output = nullptr;  // outputImage's GPU image
+    Target ids, bloomMask;
+    uint64_t inPlaceSource = 0;         // the picture the effects are reading, added to in place
+    std::map<uint64_t, uint64_t> aliases;  // a texture whose picture is another's
+    PendingBloom pendingBloom;
     GLuint shadowFbo = 0, shadowTex = 0;
+    int shadowSize = 0;
     std::unique_ptr<Font> font;
     GLuint fontTex = 0;
     std::map<std::string, GLuint> textures;  // by material texture name; 0: cannot be had
@@ -85,6 +111,8 @@ struct Renderer::Impl : BlitBackend {
     GLuint Texture(const std::string& name);
     int Sprite(const std::string& name);
     Target& Image(const RenderTexture& t);  // made (or remade at a new size) on use
+    Target& ImageRead(const RenderTexture& t);  // the picture it holds, following aliases
+    SceneProgram* Scene(int lights, bool shadows, std::string* error = nullptr);  // compiled on first use
     void DropReleasedImages();
 
     // What is drawn (SceneGather.cpp).
@@ -94,14 +122,17 @@ struct Renderer::Impl : BlitBackend {
     // One camera's passes (CameraPass.cpp).
     void DrawCamera(const CameraView& view, const FrameSettings& settings, FrameStats& stats, StageClock& clock);
     Mat4 ShadowMatrix(const Light& l) const;
-    void DrawShadowMap(const Mat4& lightViewProj);
+    void DrawShadowMap(const Mat4& lightViewProj, int size);
 
     // Full-screen passes (PostPasses.cpp).
     void Blit(const RenderTexture& source, const RenderTexture& destination, const Material* material,
               int pass) override;
     void DrawScreenCameraWithEffects(const CameraView& view, const std::vector<ImageEffect*>& effects,
                                      const FrameSettings& settings, FrameStats& stats, StageClock& clock);
-    void Upscale(int width, int height);
+    // The effects over the picture already drawn into `picture`'s image.
+    void ApplyEffectsInPlace(const std::shared_ptr<RenderTexture>& picture, const std::vector<ImageEffect*>& effects);
+    void FlushPendingBloom();
+    void Upscale(int width, int height, bool filtered);
 
     // What a frame drew, for an anchor (FrameCapture.cpp).
     void CaptureSurfaces(const Mat4& viewProj, const std::vector<const DrawItem*>& drawn);

@@ -1,5 +1,7 @@
 #pragma once
 // The renderer's GLSL ES 3.00 programs, as source text.
+#include <string>
+
 namespace nw::gfx::shaders {
 
 // Lit surfaces: up to kMaxLights point and spot lights, ambient darkness, distance fog.
@@ -34,7 +36,9 @@ void main() {
 }
 )";
 
-inline constexpr const char* kSceneFragment = R"(#version 300 es
+// Compiled once per light count and shadow use (see SceneFragmentSource):
+// a loop of a fixed length the compiler unrolls, and no shadow code where no light casts one.
+inline constexpr const char* kSceneFragment = R"(
 precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
@@ -47,15 +51,14 @@ uniform vec3 uAmbient;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
-uniform int uLightCount;
-uniform vec4 uLightPos[8];    // position, range
-uniform vec4 uLightColor[8];  // colour times intensity, 1 for a spot light
-uniform vec4 uLightDir[8];    // forward, cosine of half the cone
-uniform mat4 uShadowMatrix;
-uniform int uShadowLight;     // which light casts the shadow map, -1 none
-uniform highp sampler2DShadow uShadowMap;
+uniform vec4 uLightPos[LIGHT_SLOTS];    // position, range
+uniform vec4 uLightColor[LIGHT_SLOTS];  // colour times intensity, 1 for a spot light
+uniform vec4 uLightDir[LIGHT_SLOTS];    // forward, cosine of half the cone
 uniform vec3 uViewport;       // size in pixels, vignette strength
-out vec4 oColor;
+#if SHADOWS
+uniform mat4 uShadowMatrix;
+uniform int uShadowLight;     // which light casts the shadow map
+uniform highp sampler2DShadow uShadowMap;
 
 float Shadow(vec3 world) {
     vec4 p = uShadowMatrix * vec4(world, 1.0);
@@ -67,6 +70,8 @@ float Shadow(vec3 world) {
                 texture(uShadowMap, vec3(q.xy + vec2(-t, t), q.z)) + texture(uShadowMap, vec3(q.xy + vec2(t, t), q.z));
     return lit * 0.25;
 }
+#endif
+out vec4 oColor;
 
 void main() {
     vec4 base = uColor;
@@ -74,11 +79,11 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 light = uAmbient;
-    // Outside the loop, behind a branch every pixel of the draw takes alike: the software
-    // renderer would otherwise read the shadow map for every light.
-    float shadowFactor = 1.0;
-    if (uShadowLight >= 0) shadowFactor = Shadow(vWorld);
-    for (int i = 0; i < uLightCount; i++) {
+#if SHADOWS
+    // Outside the loop: the software renderer would otherwise read the shadow map for every light.
+    float shadowFactor = Shadow(vWorld);
+#endif
+    for (int i = 0; i < LIGHTS; i++) {
         vec3 toLight = uLightPos[i].xyz - vWorld;
         float d = length(toLight);
         vec3 l = toLight / max(d, 1e-4);
@@ -91,7 +96,11 @@ void main() {
             float c = dot(-l, uLightDir[i].xyz);
             cone = smoothstep(uLightDir[i].w, mix(uLightDir[i].w, 1.0, 0.35), c);
         }
+#if SHADOWS
         float shadow = i == uShadowLight ? shadowFactor : 1.0;
+#else
+        float shadow = 1.0;
+#endif
         // Wrapped diffuse so surfaces turned away from a light are not pitch black.
         float diffuse = clamp(dot(n, l) * 0.8 + 0.2, 0.0, 1.0);
         light += uLightColor[i].rgb * diffuse * falloff * cone * shadow;
@@ -104,6 +113,13 @@ void main() {
     oColor = vec4(mix(uFogColor, color, exp(-f * f)) * vignette, base.a);
 }
 )";
+
+// The lines before kSceneFragment for one variant.
+inline std::string SceneFragmentSource(int lights, bool shadows) {
+    return "#version 300 es\n#define LIGHTS " + std::to_string(lights) + "\n#define LIGHT_SLOTS " +
+           std::to_string(lights > 0 ? lights : 1) + "\n#define SHADOWS " + (shadows ? "1" : "0") + "\n" +
+           kSceneFragment;
+}
 
 // The id pass: each object in a colour of its own.
 inline constexpr const char* kIdVertex = R"(#version 300 es
@@ -140,6 +156,20 @@ in vec2 vUv;
 uniform sampler2D uScene;
 out vec4 oColor;
 void main() { oColor = texture(uScene, vUv); }
+)";
+
+// The same with the bloom added where it lights the picture: the bloom's last pass folded into it.
+inline constexpr const char* kUpscaleBloomFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform sampler2D uBloomTex;
+uniform float uBloomAmount;
+out vec4 oColor;
+void main() {
+    vec4 c = texture(uScene, vUv);
+    oColor = vec4(c.rgb + texture(uBloomTex, vUv).rgb * uBloomAmount, c.a);
+}
 )";
 
 // The 2D pass: pixel positions from the top left, one texture per batch.

@@ -1,5 +1,7 @@
 #include "engine/gfx/Textures.h"
 
+#include "engine/core/CheckedFile.h"
+
 #include <stb_image.h>
 #include <stb_image_write.h>
 #include <stb_perlin.h>
@@ -212,9 +214,21 @@ bool WritePng(const std::filesystem::path& file, const Pixels& pixels, std::stri
         if (error) *error = "nothing to write";
         return false;
     }
-    if (!stbi_write_png(file.string().c_str(), pixels.width, pixels.height, 4, pixels.rgba.data(), pixels.width * 4)) {
-        if (error)
-            *error = "cannot write the picture " + file.string() + " (does its folder exist, may it be written?)";
+    // Encoded in memory, then written with every step checked: a full disk is an error, not an
+    // empty picture.
+    // Screenshots are taken at start and in tests: a quick compression is worth the larger file.
+    stbi_write_png_compression_level = 2;
+    std::string png;
+    auto append = [](void* out, void* data, int size) {
+        static_cast<std::string*>(out)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, pixels.width, pixels.height, 4, pixels.rgba.data(), pixels.width * 4)) {
+        if (error) *error = "cannot encode the picture " + file.string();
+        return false;
+    }
+    std::string why;
+    if (!WriteFileChecked(file, png, &why)) {
+        if (error) *error = why + " (does its folder exist, may it be written?)";
         return false;
     }
     return true;

@@ -21,7 +21,7 @@ void Renderer::Impl::DrawUi(int width, int height, std::vector<UiElement>& layou
         }
     }
     if (capture) capture->ui = v;
-    glBindFramebuffer(GL_FRAMEBUFFER, output.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, output->fbo);
     glViewport(0, 0, width, height);
     glUseProgram(uiProgram);
     glUniform2f(glGetUniformLocation(uiProgram, "uScreen"), static_cast<float>(width), static_cast<float>(height));

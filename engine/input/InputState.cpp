@@ -1,6 +1,7 @@
 #include "nw/Input.h"
 
 #include "engine/input/InputService.h"
+#include "nw/UI.h"
 
 #include <algorithm>
 #include <cctype>
@@ -117,6 +118,10 @@ void InputState::Clear() {
     for (float& a : axes_) a = 0;
     pointerDelta_ = {};
     touches_.clear();
+}
+
+Vector2 InputState::screenSize() const {
+    return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
 
 InputState& Input::Current() {

@@ -80,7 +80,9 @@ bool NavMeshAgent::Place() {
     onMesh_ = mesh && mesh->SamplePosition(at, hit, Mathf::Max(kPlacementDistance, height * 0.5f), areaMask);
     position_ = onMesh_ ? hit.position : at;
     if (onMesh_ && !(position_ == at)) transform().SetPosition(position_);
-    written_ = position_;
+    // What the transform holds, not what was asked: under a moved or turned parent the two differ
+    // by a rounding, and the agent would count that as an outside move and place itself for ever.
+    written_ = transform().position();
     if (hadPath) {
         // Keep walking to the same place from wherever the agent now stands.
         if (!onMesh_) path_.ClearCorners();
@@ -231,7 +233,7 @@ void NavMeshAgent::StepAgent(float dt) {
     if (nextCorner_ >= path_.corners.size()) nextCorner_ = path_.corners.size();  // at the path's end
     velocity_ = heading.SqrMagnitude() > 0 ? heading.Normalized() * current : Vector3{};
     transform().SetPosition(position_);
-    written_ = position_;
+    written_ = transform().position();
     if (updateRotation) {
         Vector3 flat{position_.x - start.x, 0, position_.z - start.z};
         if (flat.SqrMagnitude() > 1e-10f) {

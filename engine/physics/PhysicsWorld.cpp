@@ -415,6 +415,17 @@ bool ClipToBox(Vector3 o, Vector3 d, Vector3 lo, Vector3 hi, float& t0, float& t
 }
 }  // namespace
 
+// A cheap first test against the bounds kept from the last step (a collider changed since then is
+// always tested in full). The bounds are padded a little so rounding never drops a grazing hit.
+bool PhysicsWorld::RayMayMeet(const Entry& e, Vector3 origin, Vector3 d, float maxDistance) const {
+    if (e.queued || e.changedAt == 0) return true;
+    const Vector3 pad{1e-3f, 1e-3f, 1e-3f};
+    const Vector3 reach = e.bounds.extents + pad + Vector3{std::abs(e.bounds.center.x), std::abs(e.bounds.center.y),
+                                                            std::abs(e.bounds.center.z)} * 1e-6f;
+    float t0 = 0, t1 = maxDistance;
+    return ClipToBox(origin, d, e.bounds.center - reach, e.bounds.center + reach, t0, t1);
+}
+
 const WorldShape& PhysicsWorld::ShapeNow(const Entry& e, WorldShape& scratch) const {
     if (!e.queued && e.changedAt != 0) return e.shape;
     scratch = e.collider->ComputeWorldShape();
@@ -440,10 +451,9 @@ void PhysicsWorld::AddUngridded() const {
         for (uint32_t slot = 0; slot < entries_.size(); ++slot) AddCandidate(slot);
         return;
     }
+    // A collider added since the last step is among the changed ones too.
     for (uint32_t slot : large_) AddCandidate(slot);
     for (uint32_t slot : changes_) AddCandidate(slot);
-    for (uint32_t slot = 0; slot < entries_.size(); ++slot)
-        if (entries_[slot].collider && !entries_[slot].placed) AddCandidate(slot);
 }
 
 void PhysicsWorld::BoxCandidates(Vector3 lo, Vector3 hi) const {
@@ -510,7 +520,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
     for (uint32_t slot : candidates_) {
         const Entry& e = entries_[slot];
         Collider* c = e.collider;
-        if (!Queryable(c, layerMask, triggers)) continue;
+        if (!Queryable(c, layerMask, triggers) || !RayMayMeet(e, origin, d, maxDistance)) continue;
         float t;
         Vector3 n;
         if (!shapes::Raycast(ShapeNow(e, scratch), origin, d, maxDistance, t, n)) continue;
@@ -533,7 +543,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
     for (uint32_t slot : candidates_) {
         const Entry& e = entries_[slot];
         Collider* c = e.collider;
-        if (!Queryable(c, layerMask, triggers)) continue;
+        if (!Queryable(c, layerMask, triggers) || !RayMayMeet(e, origin, d, maxDistance)) continue;
         float t;
         Vector3 n;
         if (shapes::Raycast(ShapeNow(e, scratch), origin, d, maxDistance, t, n))

@@ -88,6 +88,7 @@ private:
     void AddCandidate(uint32_t slot) const;
     void AddUngridded() const;
     const WorldShape& ShapeNow(const Entry& e, WorldShape& scratch) const;
+    bool RayMayMeet(const Entry& e, Vector3 origin, Vector3 direction, float maxDistance) const;
     void Recompute(uint32_t slot);
     void Place(uint32_t slot);
     void Unplace(uint32_t slot);

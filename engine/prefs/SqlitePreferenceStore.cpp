@@ -1,5 +1,7 @@
 #include "engine/prefs/SqlitePreferenceStore.h"
 
+#include "engine/prefs/PendingWrites.h"
+#include "engine/prefs/WalCheck.h"
 #include "nw/Log.h"
 
 #include <sqlite3.h>
@@ -316,13 +318,25 @@ public:
         thread_ = std::thread([this] { Run(); });
     }
 
-    ~Writer() {
+    ~Writer() { Stop(); }
+
+    // Ends the thread once it has tried what it was handed.
+    void Stop() {
+        if (!thread_.joinable()) return;
         {
             std::lock_guard lock(mutex_);
             stop_ = true;
         }
         wake_.notify_one();
         thread_.join();
+    }
+
+    // After Stop: every write that did not land, in order.
+    PrefBatch TakeUnsaved() {
+        PrefBatch unsaved;
+        unsaved.Merge(held_);
+        unsaved.Merge(queued_);
+        return unsaved;
     }
 
     // Takes the batch's writes; the caller gets back an empty batch.
@@ -514,14 +528,38 @@ SqlitePreferenceStore::SqlitePreferenceStore(fs::path file, SqlitePrefsOptions o
         db.reset();
         values.clear();
     };
+    SayDroppedWalCommits();
     try {
         open(Access::ReadWrite);
     } catch (const OpenFailure& failure) {
         giveUp();
         std::optional<OpenFailure> damage;
         if (IsLockedOut(failure.code)) {
-            Log::Error("Preferences file '{}' is held by another process ({}); it is left as it is and "
-                       "preferences will not be saved this run.", name, failure.what());
+            // What the file holds is still the player's progress: read it as it stands when no
+            // half-made change is in its journals, and keep this run's changes for the next start.
+            // Changes made on an empty view are not kept: they would land over the real progress.
+            const fs::path journal = file_.string() + "-journal";
+            const bool settled = !fs::exists(file_.string() + "-wal", ec) &&
+                                 (!fs::exists(journal, ec) || fs::file_size(journal, ec) == 0);
+            bool loaded = false;
+            if (settled) {
+                try {
+                    open(Access::Immutable);
+                    db.reset();
+                    loaded = true;
+                } catch (const OpenFailure&) {
+                    giveUp();
+                }
+            }
+            keepUnsaved_ = loaded;
+            if (loaded)
+                Log::Error("Preferences file '{}' is held by another process ({}); read it as it stands, and this "
+                           "run's changes are kept in '{}' and saved at the next start.", name, failure.what(),
+                           PendingWritesPath(file_).string());
+            else
+                Log::Error("Preferences file '{}' is held by another process ({}) in the middle of a change; it is "
+                           "left as it is, every entry starts empty and preferences will not be saved this run.",
+                           name, failure.what());
         } else if (!existed) {
             Log::Error("Could not create preferences file '{}' ({}); preferences will not be saved this run.",
                        name, failure.what());
@@ -533,7 +571,10 @@ SqlitePreferenceStore::SqlitePreferenceStore(fs::path file, SqlitePrefsOptions o
                 try {
                     open(Access::ReadOnly);
                 } catch (const OpenFailure& readOnly) {
-                    if (IsDamage(readOnly.code) || fs::exists(file_.string() + "-wal", ec)) throw;
+                    // Read as the file stands when its log holds no commit: an empty log is what the
+                    // failed attempt to write leaves on a full disk.
+                    const fs::path wal = file_.string() + "-wal";
+                    if (IsDamage(readOnly.code) || (fs::exists(wal, ec) && fs::file_size(wal, ec) != 0)) throw;
                     open(Access::Immutable);
                 }
                 Log::Error("Preferences file '{}' cannot be written ({}); using it read-only, so changes "
@@ -569,12 +610,58 @@ SqlitePreferenceStore::SqlitePreferenceStore(fs::path file, SqlitePrefsOptions o
             }
         }
     }
+    std::optional<PrefBatch> pending;
+    if (db) pending = TakePendingWrites(values);
     ResetValues(std::move(values));
     if (db) writer_ = std::make_unique<Writer>(std::move(db), std::move(statements), name, options_);
+    if (pending) LandPendingWrites(*pending);
+}
+
+// SQLite replays the log up to a damaged frame and drops what follows without a word; the player
+// hears of it, and the log as it was is kept for whoever wants to look.
+void SqlitePreferenceStore::SayDroppedWalCommits() {
+    const fs::path wal = file_.string() + "-wal";
+    const int dropped = DroppedWalCommits(wal);
+    if (dropped == 0) return;
+    std::error_code ec;
+    const fs::path copy = file_.string() + ".damaged-" + TimeStamp() + "-wal";
+    fs::copy_file(wal, copy, fs::copy_options::skip_existing, ec);
+    Log::Error("Preferences file '{}': its write-ahead log is damaged, so its last {} saved changes are dropped{}.",
+               file_.string(), dropped, ec ? "" : fmt::format(" (the log is copied to '{}')", copy.string()));
+}
+
+std::optional<PrefBatch> SqlitePreferenceStore::TakePendingWrites(PrefMap& values) {
+    std::string why;
+    std::optional<PrefBatch> pending = ReadPendingWrites(PendingWritesPath(file_), &why);
+    if (!pending) {
+        if (!why.empty())
+            Log::Error("Changes kept from an earlier run in '{}' cannot be used ({}); the file is left as it is.",
+                       PendingWritesPath(file_).string(), why);
+        return std::nullopt;
+    }
+    ApplyBatch(*pending, values);
+    return pending;
+}
+
+void SqlitePreferenceStore::LandPendingWrites(PrefBatch& pending) {
+    const size_t count = pending.size();
+    writer_->Hand(pending);
+    // Until they land the file stays: the writer retries, and at close what is still held is
+    // kept in it again.
+    if (!writer_->WaitCommitted()) return;
+    std::error_code ec;
+    fs::remove(PendingWritesPath(file_), ec);
+    Log::Info("Preferences: {} changed entries kept from an earlier run are saved to '{}'.", count, file_.string());
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
-    if (!writer_) return;
+    if (!writer_) {
+        if (keepUnsaved_) {
+            EndFrame();
+            KeepUnsaved(unsaved_);
+        }
+        return;
+    }
     EndFrame();
     // Another process holding the file at quit is waited for a while: the changes are the
     // player's progress. Any other failure would only repeat.
@@ -583,14 +670,38 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
         std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
             options_.retryEvery, deadline - std::chrono::steady_clock::now()));
     LogWriterReports();
-    if (size_t lost = writer_->HeldWrites())
-        Log::Error("Preferences could not be saved to '{}' before closing; {} changed entries are lost.",
-                   file_.string(), lost);
+    const bool unsaved = writer_->HeldWrites() > 0;
+    writer_->Stop();
+    if (unsaved) {
+        PrefBatch left = writer_->TakeUnsaved();
+        KeepUnsaved(left);
+    }
     writer_.reset();
 }
 
+void SqlitePreferenceStore::KeepUnsaved(const PrefBatch& unsaved) {
+    if (unsaved.Empty()) return;
+    // Added to what an earlier run kept, so a second run under the lock loses nothing either.
+    const fs::path pendingFile = PendingWritesPath(file_);
+    std::string why;
+    PrefBatch all = ReadPendingWrites(pendingFile, &why).value_or(PrefBatch{});
+    all.Merge(unsaved);
+    all.Compact();
+    if (!WritePendingWrites(pendingFile, all, &why)) {
+        Log::Error("Preferences could not be saved to '{}' before closing, nor kept beside it ({}); {} changed "
+                   "entries are lost.", file_.string(), why, unsaved.size());
+        return;
+    }
+    Log::Error("Preferences could not be saved to '{}' before closing; {} changed entries are pending in '{}' and "
+               "are saved at the next start.", file_.string(), all.size(),
+               pendingFile.string());
+}
+
 void SqlitePreferenceStore::Commit(PrefBatch& batch) {
-    if (!writer_) return;
+    if (!writer_) {
+        if (keepUnsaved_ && !batch.Empty()) unsaved_.Merge(batch);
+        return;
+    }
     if (!batch.Empty()) writer_->Hand(batch);
     if (writer_->HasReports()) LogWriterReports();
 }

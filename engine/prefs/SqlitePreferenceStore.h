@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace nw {
 
@@ -48,10 +49,20 @@ private:
     // The writer thread does not log (the log belongs to the main thread); it leaves its
     // messages here and they are written at the next EndFrame or Flush.
     void LogWriterReports();
+    // Changes an earlier run could not save, applied to the loaded values; handed to the writer
+    // once it runs.
+    std::optional<PrefBatch> TakePendingWrites(PrefMap& values);
+    void LandPendingWrites(PrefBatch& pending);
+    void SayDroppedWalCommits();
+    // What did not land by the close, kept beside the file for the next start.
+    void KeepUnsaved(const PrefBatch& unsaved);
 
     std::filesystem::path file_;
     SqlitePrefsOptions options_;
     std::unique_ptr<Writer> writer_;
+    // Held by another program at open: the run's changes are collected to be kept at close.
+    bool keepUnsaved_ = false;
+    PrefBatch unsaved_;
 };
 
 // $XDG_DATA_HOME/nightward/prefs.sqlite3, else ~/.local/share/nightward/prefs.sqlite3.

@@ -1,6 +1,9 @@
 #include "engine/reflect/Codecs.h"
 
+#include "nw/Color.h"
 #include "nw/EventList.h"
+#include "nw/Quaternion.h"
+#include "nw/Vector.h"
 
 #include <fmt/format.h>
 

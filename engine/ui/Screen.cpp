@@ -1,7 +1,5 @@
 #include "nw/UI.h"
 
-#include "nw/Input.h"
-
 #include <algorithm>
 
 namespace nw::Screen {
@@ -21,8 +19,6 @@ void SetResolution(int w, int h, bool fullscreen) {
     g_width = std::max(w, 1);
     g_height = std::max(h, 1);
     g_fullScreen = fullscreen;
-    // Pointer and touch positions are read against the same size.
-    Input::Current().SetScreenSize({static_cast<float>(g_width), static_cast<float>(g_height)});
 }
 
 }  // namespace nw::Screen

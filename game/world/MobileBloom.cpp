@@ -1,20 +1,21 @@
 #include "world/MobileBloom.h"
 
+#include "nw/Application.h"
 #include "nw/Graphics.h"
 
 namespace {
-// Shared by every bloom and fixed on first use, as the working size is.
+// Shared by every bloom of the run and fixed on first use, as the working size is.
 struct Shared {
     MobileBloom::Size size;
     int bloomAmount, blurAmount, fadeAmount, bloomTex;
 };
 const Shared& TheShared() {
-    static const Shared shared{{nw::Screen::width() / 4, nw::Screen::height() / 4},
-                               nw::Shader::PropertyToID("_BloomAmount"),
-                               nw::Shader::PropertyToID("_BlurAmount"),
-                               nw::Shader::PropertyToID("_FadeAmount"),
-                               nw::Shader::PropertyToID("_BloomTex")};
-    return shared;
+    static const char key = 0;
+    return nw::Application::RunShared<Shared>(&key, [] {
+        return Shared{{nw::Screen::width() / 4, nw::Screen::height() / 4}, nw::Shader::PropertyToID("_BloomAmount"),
+                      nw::Shader::PropertyToID("_BlurAmount"), nw::Shader::PropertyToID("_FadeAmount"),
+                      nw::Shader::PropertyToID("_BloomTex")};
+    });
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
 // The running program.
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,23 @@ bool IsQuitting();
 bool OpenURL(std::string_view url);
 bool isHeadless();
 std::string platformName();
+
+// A value kept for this run only, made on its first use: what a class shares by all its instances
+// (a static field). A run is one engine, so an engine started later in the same process (a test,
+// a tool) makes its own instead of inheriting the last one's.
+// `key` is the address of something of the caller's own (a function-local static).
+template <typename T, typename Make> const T& RunShared(const void* key, Make&& make);
+
+// What RunShared keeps: null while this run has made no value for the key.
+void* FindRunShared(const void* key);
+void KeepRunShared(const void* key, std::shared_ptr<void> value);
+
+template <typename T, typename Make> const T& RunShared(const void* key, Make&& make) {
+    if (void* kept = FindRunShared(key)) return *static_cast<const T*>(kept);
+    auto value = std::make_shared<const T>(make());
+    const T& made = *value;
+    KeepRunShared(key, std::const_pointer_cast<T>(value));
+    return made;
+}
 
 }  // namespace nw::Application

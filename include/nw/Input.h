@@ -39,8 +39,8 @@ public:
     Vector2 pointerDelta() const { return pointerDelta_; }
     // Touches this frame, including the ones that ended since the last frame.
     const std::vector<Touch>& touches() const { return touches_; }
-    // The screen the pointer and touches are measured on.
-    Vector2 screenSize() const { return screenSize_; }
+    // The screen the pointer and touches are measured on: the Screen's size, kept nowhere else.
+    Vector2 screenSize() const;
     // The last key, button or stick the player used was on a gamepad.
     bool gamepadInUse() const { return gamepadInUse_; }
     // The window lost the player's attention since the last frame (the kit pauses on it).
@@ -57,6 +57,8 @@ public:
         pointerVisible_ = visible;
         pointerModeAsked_ = true;
     }
+    // A new scene came: what the old one asked of the pointer no longer holds.
+    void ForgetPointerMode() { pointerModeAsked_ = false; }
 
     // --- filling (engine: window events, console) ---
     void SetKey(std::string_view name, bool down);
@@ -71,7 +73,6 @@ public:
     void TouchDown(long long id, Vector2 position);
     void TouchMove(long long id, Vector2 position);
     void TouchUp(long long id, Vector2 position);
-    void SetScreenSize(Vector2 size) { screenSize_ = size; }
     // After a frame has seen the input: edges, deltas and ended touches are dropped, pending
     // taps released.
     void EndFrame();
@@ -98,7 +99,6 @@ private:
     Vector2 pointerPosition_{};
     Vector2 pointerDelta_{};
     std::vector<Touch> touches_;
-    Vector2 screenSize_{1920, 1080};
     bool pointerLocked_ = false;
     bool pointerVisible_ = true;
     bool pointerModeAsked_ = false;  // this frame

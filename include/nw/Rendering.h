@@ -79,6 +79,9 @@ namespace QualitySettings {
 int GetQualityLevel();
 void SetQualityLevel(int level, bool applyExpensiveChanges = true);
 const std::vector<std::string>& names();
+// What a level draws, in one line the settings screen can show beside its name (for example
+// "Half resolution, 2 lights, no shadows, no bloom"); levels out of range are clamped.
+const std::string& description(int level);
 // Shadows on or off, whatever the level.
 void SetShadows(bool on);
 bool shadows();

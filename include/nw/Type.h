@@ -3,10 +3,7 @@
 // write scene data and console values through these, so game code never includes the codecs (nor
 // the JSON library). A type is described once, on first use; a new kind of value needs a TypeKind
 // and its case in the engine's codecs.
-#include "nw/Color.h"
-#include "nw/Quaternion.h"
 #include "nw/Ref.h"
-#include "nw/Vector.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +19,13 @@ namespace nw {
 
 class ClassInfo;
 struct EventCall;
+// The engine's value types are described in the engine (TypeOf below), so this header, which every
+// bound class includes, does not bring in their definitions.
+struct Vector2;
+struct Vector3;
+struct Quaternion;
+struct Color;
+struct Color32;
 template <typename T> const ClassInfo& ClassOf();
 
 enum class TypeKind { Bool, Int, Enum, Float, String, Vector2, Vector3, Rotation, Color, Color32, List, Ref, Struct, EventList };
@@ -72,6 +76,11 @@ template <typename T, typename = void>
 struct TypeDescriber;
 
 template <typename T> const TypeDesc& TypeOf();
+template <> const TypeDesc& TypeOf<Vector2>();
+template <> const TypeDesc& TypeOf<Vector3>();
+template <> const TypeDesc& TypeOf<Quaternion>();
+template <> const TypeDesc& TypeOf<Color>();
+template <> const TypeDesc& TypeOf<Color32>();
 
 namespace detail {
 template <typename T> struct IsList : std::false_type {};

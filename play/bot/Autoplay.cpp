@@ -18,7 +18,6 @@
 #include "engine/scene/ContentLibrary.h"
 #include "nw/FirstPersonKit.h"
 #include "nw/Log.h"
-#include "nw/Random.h"
 #include "nw/Objects.h"
 #include "nw/PreferenceStore.h"
 #include "nw/Time.h"
@@ -34,7 +33,6 @@ namespace nw::bot {
 
 namespace {
 
-std::string g_reportFile;
 constexpr const char* kCatalogue = "data/levels.json";
 constexpr const char* kGameplayScene = "Gameplay";
 namespace LevelManagement = RAZUDIZ::LevelManagement;
@@ -60,10 +58,8 @@ constexpr int kGroupMode[3] = {0, 2, 4};
 
 }  // namespace
 
-void SetAutoplayReport(std::string file) { g_reportFile = std::move(file); }
-
-Autoplay::Autoplay(Console& console, std::ostream& out, AutoplayLimits limits)
-    : console_(console), out_(out), limits_(limits) {}
+Autoplay::Autoplay(Console& console, std::ostream& out, AutoplayLimits limits, std::string report)
+    : console_(console), out_(out), limits_(limits), report_(std::move(report)) {}
 
 bool Autoplay::Step() {
     Engine& engine = console_.engine();
@@ -75,16 +71,17 @@ bool Autoplay::Step() {
 
 void Autoplay::Report(const LevelReport& r) {
     out_ << HumanLine(r) << std::endl;
-    if (g_reportFile.empty()) return;
-    if (!record::AppendToReport(g_reportFile, r)) Log::Error("autoplay: cannot append to the report {}", g_reportFile);
+    if (report_.empty() || !reportWritten_) return;
+    std::string error;
+    if (!record::AppendToReport(report_, r, &error)) {
+        reportWritten_ = false;
+        Log::Error("autoplay: the report is not written: {}", error);
+    }
 }
 
 LevelReport Autoplay::PlayOpenLevel() {
     LevelReport r;
     r.seed = console_.engine().options().seed;
-    // Each level plays from the run's seed, so what one level draws (a keypad's code) does not
-    // change how the next one plays.
-    Random::InitState(r.seed);
     std::unique_ptr<Bot> bot;
     Ref<Component> attempt;
     bool counted = false;

@@ -30,12 +30,10 @@ struct AutoplayLimits {
     int stillFrames = 300;
 };
 
-// Where the JSON lines go; empty for nowhere. Set once from the command line.
-void SetAutoplayReport(std::string file);
-
 class Autoplay {
 public:
-    Autoplay(Console& console, std::ostream& out, AutoplayLimits limits = {});
+    // `report`: the file that gets a JSON line per level played; empty for none.
+    Autoplay(Console& console, std::ostream& out, AutoplayLimits limits = {}, std::string report = {});
 
     // Plays the level that is open (the gameplay scene) to its end and reports it.
     LevelReport PlayOpenLevel();
@@ -43,6 +41,9 @@ public:
     int PlayLevel(int n);
     // From the scene that is open (the start scene) through the menus, every level in order.
     int PlayAll();
+
+    // False once a line could not be written to the report (said once on the log).
+    bool reportWritten() const { return reportWritten_; }
 
     static constexpr int kLevels = 40;
 
@@ -54,6 +55,8 @@ private:
     Console& console_;
     std::ostream& out_;
     AutoplayLimits limits_;
+    std::string report_;
+    bool reportWritten_ = true;
     double nextTap_ = 0;
     std::optional<int> modeChosen_;  // the mode the bot tapped on the mode screen
     long long frames_ = 0;

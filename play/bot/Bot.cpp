@@ -114,12 +114,13 @@ void Bot::Think() {
     Perceive(now);
     LookOver(now);
     ReadObjective(now);
-    if (std::getenv("NIGHTWARD_BOT_TRACE") && now >= traceAt_) {
-        traceAt_ = now + 0.5;
+    if (const char* trace = std::getenv("NIGHTWARD_BOT_TRACE"); trace && now >= traceAt_) {
+        // "every" traces each frame, anything else twice a second.
+        traceAt_ = std::string_view(trace) == "every" ? now : now + 0.5;
         const Vector3 at = objectiveAt_.value_or(Vector3{});
         std::fprintf(stderr,
-                     "bot %.1f %s at (%.2f %.2f) yaw %.0f -> %s(%.1f %.1f) \"%s\" prompt \"%s\" | clown %s(%.1f %.1f) known %.1fs ago walk %.1f danger %.1f pace %.2f%s%s\n",
-                     now, state_, me_.x, me_.z, player_->transform().eulerAngles().y, objectiveAt_ ? "" : "none ", at.x, at.z,
+                     "bot %.2f %s at (%.2f %.2f) yaw %.0f path to (%.2f %.2f) -> %s(%.1f %.1f) \"%s\" prompt \"%s\" | clown %s(%.1f %.1f) known %.1fs ago walk %.1f danger %.1f pace %.2f%s%s\n",
+                     now, state_, me_.x, me_.z, player_->transform().eulerAngles().y, pathGoal_.x, pathGoal_.z, objectiveAt_ ? "" : "none ", at.x, at.z,
                      objectiveText_.c_str(), hands_->prompt().c_str(), clownSeen_ ? "seen " : "heard ", clownAt_.x,
                      clownAt_.z, now - clownSeenAt_, clownWalk_, danger_, pace_, Threatened(now) ? " THREAT" : "",
                      holdSince_ >= 0 ? " HOLD" : "");
@@ -639,7 +640,9 @@ void Bot::ChooseAim(Goal& g) {
         aimedFor_ = const_cast<SceneObject*>(g.aimObject);
         approach_ = ApproachPoint(g.aimObject, g.aimAt);
     }
-    if (!beyond_ && !g.searching && approach_) g.standAt = *approach_;
+    // With nothing there to use the place itself is the objective (a room to search, a trigger to
+    // step into): walked onto, not looked at from a stand-point beside it.
+    if (!beyond_ && !g.searching && approach_ && g.usable) g.standAt = *approach_;
 }
 
 bool Bot::Approach(const Goal& g, double now) {
@@ -647,9 +650,12 @@ bool Bot::Approach(const Goal& g, double now) {
     if (away > 3) approachFrom_ = me_;
     if (now >= replanAt_ || Ground(pathGoal_, g.standAt) > 0.5f) Replan(g.standAt, now);
     const bool pathDone = path_.empty() || Ground(me_, path_.back()) < 0.4f;
-    const bool there = approach_ && !beyond_ && !g.searching
-                           ? Ground(me_, g.standAt) < 0.45f || (away <= kUseRange && ClearLine(eye_, g.aimAt, g.aimObject))
-                           : away <= kUseRange || (pathDone && away <= 2.3f);
+    // Once at it, a step over while turning to face it does not send it back: the bounds widen.
+    const float slack = useSince_ >= 0 ? 0.4f : 0.0f;
+    const bool there = approach_ && g.usable && !beyond_ && !g.searching
+                           ? Ground(me_, g.standAt) < 0.45f + slack ||
+                                 (away <= kUseRange + slack && ClearLine(eye_, g.aimAt, g.aimObject))
+                           : away <= kUseRange + slack || (pathDone && away <= 2.3f);
     if (there) return true;
     state_ = "approach";
     useSince_ = -1;

@@ -1,5 +1,7 @@
 #include "play/record/RunReport.h"
 
+#include "engine/core/CheckedFile.h"
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -105,11 +107,8 @@ std::optional<LevelReport> ParseJsonLine(const std::string& line, std::string* e
     return r;
 }
 
-bool AppendToReport(const std::filesystem::path& report, const LevelReport& r) {
-    std::ofstream file(report, std::ios::app);
-    file << JsonLine(r) << '\n';
-    file.flush();
-    return static_cast<bool>(file);
+bool AppendToReport(const std::filesystem::path& report, const LevelReport& r, std::string* error) {
+    return AppendFileChecked(report, JsonLine(r) + '\n', error);
 }
 
 bool ReadReport(const std::filesystem::path& report, std::vector<LevelReport>* records, std::string* error) {

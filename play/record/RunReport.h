@@ -36,8 +36,8 @@ std::string JsonLine(const LevelReport& r);
 // The record a JSON line holds; none with `error` set (naming the field) when it is not one.
 std::optional<LevelReport> ParseJsonLine(const std::string& line, std::string* error);
 
-// Appends the record to the report file; false when it could not be written whole.
-bool AppendToReport(const std::filesystem::path& report, const LevelReport& r);
+// Appends the record to the report file; false (with why) when it could not be written whole.
+bool AppendToReport(const std::filesystem::path& report, const LevelReport& r, std::string* error = nullptr);
 
 // Every record of the report, in order; false with `error` set ("FILE:LINE: ...") when the file
 // cannot be read or a line is not a record.

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -74,10 +76,17 @@ public:
     // Signals the game and waits (ten seconds at most) for it to end; the wait status.
     int Stop(int signal) {
         kill(pid_, signal);
+        return Wait();
+    }
+    // Waits (ten seconds at most) for the game to end; the wait status.
+    int Wait() {
         int status = 0;
         for (int i = 0; i < 1000; ++i) {
             if (waitpid(pid_, &status, WNOHANG) == pid_) {
                 waited_ = true;
+                // Everything it printed, to its end.
+                char buffer[4096];
+                for (ssize_t n; (n = read(out_, buffer, sizeof buffer)) > 0;) output_.append(buffer, static_cast<size_t>(n));
                 return status;
             }
             usleep(10'000);
@@ -86,6 +95,7 @@ public:
         return -1;
     }
     const std::string& output() const { return output_; }
+    pid_t pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;
@@ -145,6 +155,38 @@ TEST_P(StopSignal, InTheMiddleOfAScriptEndsAtTheFrameAndSaves) {
     }
     nw::SqlitePreferenceStore store(prefs);
     EXPECT_EQ(store.GetInt("progress", -1), 3);
+}
+
+// A script read from a pipe: the signal comes while the console waits for its next line. The run
+// ends at once, and a line that arrives after the signal is not run.
+TEST_P(StopSignal, WhileAPipedScriptWaitsEndsWithoutTheNextLine) {
+    const fs::path prefs = dir_ / "prefs.sqlite3";
+    const fs::path pipe = dir_ / "script.fifo";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    // Read and write: opening never waits for the other end, and the game never sees an end.
+    const int writer = open(pipe.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    signal(SIGPIPE, SIG_IGN);
+    {
+        Game game(prefs, pipe.c_str());
+        const std::string first = "prefs set progress int 5\nprefs get progress\n";
+        ASSERT_EQ(write(writer, first.data(), first.size()), static_cast<ssize_t>(first.size()));
+        ASSERT_TRUE(game.WaitFor("= 5 (int)")) << game.output();
+        kill(game.pid(), GetParam());
+        // The next line comes a moment later, as from a script's writer that goes on.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const std::string next = "prefs set progress int 9\nprefs get progress\n";
+        [[maybe_unused]] ssize_t ignored = write(writer, next.data(), next.size());
+        const auto start = std::chrono::steady_clock::now();
+        const int status = game.Wait();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "promptly";
+        ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+        EXPECT_EQ(WTERMSIG(status), GetParam());
+        EXPECT_EQ(game.output().find("= 9 (int)"), std::string::npos) << game.output();
+    }
+    close(writer);
+    nw::SqlitePreferenceStore store(prefs);
+    EXPECT_EQ(store.GetInt("progress", -1), 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignal, testing::Values(SIGINT, SIGTERM),

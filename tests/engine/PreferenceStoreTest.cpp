@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -692,19 +693,150 @@ TEST_F(LockedStore, ClosingWaitsForTheLockInsteadOfDroppingTheFrame) {
     EXPECT_EQ(Stored(), (Rows{{"progress", "3"}}));
 }
 
-TEST_F(LockedStore, ALockThatOutlastsTheCloseDeadlineIsReported) {
+// The changes are kept beside the file, said in one line, and land at the next start that finds
+// the file free.
+TEST_F(LockedStore, ALockThatOutlastsTheCloseDeadlineKeepsTheChangesForTheNextStart) {
     SqlitePrefsOptions shortClose = kQuick;
     shortClose.closeDeadline = std::chrono::milliseconds(150);
-    std::thread holder;
-    LogCapture log;
-    {
-        SqlitePreferenceStore store(file_, shortClose);
-        holder = HoldLockFor(std::chrono::milliseconds(600));
-        store.SetInt("progress", 4);
+    const fs::path pending = file_.string() + ".pending";
+    const std::string keptLine = "1 changed entries are pending in '" + pending.string() + "'";
+    for (int run = 0; run < 2; ++run) {
+        std::thread holder;
+        LogCapture log;
+        {
+            SqlitePreferenceStore store(file_, shortClose);
+            holder = HoldLockFor(std::chrono::milliseconds(600));
+            store.SetInt(run == 0 ? "progress" : "level", 4 + run);
+        }
+        holder.join();
+        EXPECT_EQ(log.LinesWith(keptLine), 1) << log.Stop();
+        // The second run found the file free at its start: the first run's change landed then.
+        EXPECT_EQ(log.LinesWith("1 changed entries kept from an earlier run are saved"), run) << log.Stop();
+        EXPECT_EQ(Stored(), run == 0 ? Rows{} : (Rows{{"progress", "4"}}));
     }
-    holder.join();
-    EXPECT_EQ(log.LinesWith("1 changed entries are lost"), 1) << log.Stop();
-    EXPECT_EQ(Stored(), Rows{});
+    {
+        SqlitePreferenceStore store(file_, kQuick);
+        EXPECT_EQ(store.GetInt("progress"), 4);
+        EXPECT_EQ(store.GetInt("level"), 5);
+    }
+    EXPECT_EQ(Stored(), (Rows{{"level", "5"}, {"progress", "4"}}));
+    EXPECT_FALSE(fs::exists(pending));
+}
+
+// In rollback-journal mode another program's exclusive lock keeps every reader out. What the file
+// holds is read as it stands, and the run's changes wait beside it for the next start.
+TEST_F(LockedStore, AnExclusiveLockInRollbackModeStillShowsTheProgressAndKeepsTheChanges) {
+    {
+        RawDb raw(file_);
+        ASSERT_TRUE(raw.Exec("PRAGMA journal_mode=DELETE; CREATE TABLE prefs(name TEXT PRIMARY KEY, kind TEXT NOT NULL "
+                             "CHECK (kind IN ('int','float','string')), value); "
+                             "INSERT INTO prefs VALUES('unlocked', 'int', 27)"));
+    }
+    auto holder = std::make_shared<RawDb>(file_);
+    ASSERT_TRUE(holder->Exec("BEGIN EXCLUSIVE; SELECT count(*) FROM prefs"));
+    {
+        LogCapture log;
+        SqlitePreferenceStore store(file_, kQuick);
+        EXPECT_EQ(store.GetInt("unlocked"), 27) << log.Stop();
+        EXPECT_EQ(log.LinesWith("is held by another process"), 1) << log.Stop();
+        store.SetInt("unlocked", 28);
+        store.EndFrame();
+    }
+    ASSERT_TRUE(holder->Exec("COMMIT"));
+    holder.reset();
+    {
+        SqlitePreferenceStore store(file_, kQuick);
+        EXPECT_EQ(store.GetInt("unlocked"), 28);
+    }
+    EXPECT_EQ(Stored(), (Rows{{"unlocked", "28"}}));
+}
+
+// A write-ahead log damaged in the middle: SQLite replays it up to the damage and drops the
+// commits after it. That is said in one line, and the log as it was is copied aside.
+TEST(SqliteStoreWal, ADamagedLogDroppingCommitsIsSaidInOneLine) {
+    ScratchDir dir;
+    const fs::path live = dir / "live.sqlite3";
+    RawDb raw(live);
+    ASSERT_TRUE(raw.Exec("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; CREATE TABLE prefs(name TEXT PRIMARY "
+                         "KEY, kind TEXT NOT NULL CHECK (kind IN ('int','float','string')), value)"));
+    for (int i = 0; i < 4; ++i) {
+        const std::string sql = "INSERT INTO prefs VALUES('entry" + std::to_string(i) + "', 'int', " + std::to_string(i) + ")";
+        ASSERT_TRUE(raw.Exec(sql.c_str()));
+    }
+    // Copies of the file and its log while the connection still holds them open (closing would
+    // fold the log into the file): one healthy, one with a byte of its second frame changed.
+    auto copy = [&](const char* name, bool damage) {
+        const fs::path file = dir / name;
+        fs::copy_file(live, file);
+        fs::copy_file(live.string() + "-wal", file.string() + "-wal");
+        if (damage) {
+            std::fstream wal(file.string() + "-wal", std::ios::in | std::ios::out | std::ios::binary);
+            const long page = 4096, frame = 24 + page;
+            wal.seekg(32 + frame + 24 + 100);
+            char byte = 0;
+            wal.read(&byte, 1);
+            byte = static_cast<char>(byte ^ 0x5a);
+            wal.seekp(32 + frame + 24 + 100);
+            wal.write(&byte, 1);
+        }
+        return file;
+    };
+    const fs::path healthy = copy("healthy.sqlite3", false), damaged = copy("damaged.sqlite3", true);
+    {
+        LogCapture log;
+        SqlitePreferenceStore store(healthy);
+        EXPECT_EQ(store.Entries().size(), 4u);
+        EXPECT_EQ(log.LinesWith("write-ahead log is damaged"), 0) << log.Stop();
+    }
+    {
+        LogCapture log;
+        SqlitePreferenceStore store(damaged);
+        EXPECT_LT(store.Entries().size(), 4u);
+        EXPECT_EQ(log.LinesWith("write-ahead log is damaged, so its last"), 1) << log.Stop();
+    }
+    size_t copies = 0;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        copies += e.path().filename().string().starts_with("damaged.sqlite3.damaged-") ? 1 : 0;
+    EXPECT_EQ(copies, 1u) << "the log as it was, kept for a look";
+}
+
+// A disk with no room left at start (here: a file size limit of nothing, for a child process):
+// the store cannot write, but what the file holds is read and shown, not hidden for the run.
+TEST(SqliteStoreFullDisk, AStoreThatCannotGrowAtStartIsStillRead) {
+    ScratchDir dir;
+    const fs::path file = dir / "prefs.sqlite3";
+    {
+        SqlitePreferenceStore store(file);
+        store.SetInt("unlocked", 27);
+        store.SetString("name", "night");
+    }
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead of killing
+        rlimit none{0, 0};
+        setrlimit(RLIMIT_FSIZE, &none);
+        Log::SetEnabled(false);
+        int result = 0;
+        {
+            SqlitePreferenceStore store(file);
+            if (store.GetInt("unlocked") != 27) result |= 1;
+            if (store.GetString("name") != "night") result |= 2;
+            if (store.IsPersistent()) result |= 4;
+            store.SetInt("unlocked", 28);  // kept for the run; the disk takes nothing
+            if (store.GetInt("unlocked") != 28) result |= 8;
+        }
+        _exit(result);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status) & 1, 0) << "the stored int is read";
+    EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << "the stored text is read";
+    EXPECT_EQ(WEXITSTATUS(status) & 4, 0) << "nothing is written to a full disk";
+    EXPECT_EQ(WEXITSTATUS(status) & 8, 0) << "the run's changes hold for the run";
+    SqlitePreferenceStore store(file);
+    EXPECT_EQ(store.GetInt("unlocked"), 27) << "the file is as it was";
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,8 +4,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/reflect/Codecs.h"
+#include "nw/Color.h"
 #include "nw/EventList.h"
 #include "nw/Objects.h"
+#include "nw/Quaternion.h"
+#include "nw/Vector.h"
 
 #include <gtest/gtest.h>
 

@@ -170,6 +170,16 @@ def level_route(game):
     return s
 
 
+def focus_route(game):
+    """Turning to another window pauses; the click that comes back is not lost."""
+    root = subprocess.run(["xwininfo", "-root"], check=True, capture_output=True, text=True).stdout
+    root_id = next(line.split()[3] for line in root.splitlines() if "Window id" in line)
+    game.xdo("windowfocus", root_id)
+    s = game.wait_for("the pause on focus loss", lambda s: "Paused" in texts(s) and s["timeScale"] == 0, 10)
+    game.click(*at(0, 120))  # Resume, with the first click back on the window
+    game.wait_for("play again after the first click back", lambda s: s["timeScale"] == 1 and s["pointer"]["locked"], 10)
+
+
 def pause_route(game):
     game.key("Escape")
     s = game.wait_for("the pause menu on Escape", lambda s: "Paused" in texts(s) and s["timeScale"] == 0, 10)
@@ -256,6 +266,7 @@ def main():
         else:
             menu_route(game)
             level_route(game)
+            focus_route(game)
             pause_route(game)
             game.close()
     except Failed as e:

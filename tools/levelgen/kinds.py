@@ -8,6 +8,7 @@ import keycodes
 import saving
 from pieces import (METAL, PAPER, WOOD, asset, box_collider, call, candle_body, comp, door, flame,
                     flicker_lamp, material, mesh, node, ref, room_lamp, silhouette, usable, AUDIO_DOOR)
+from creatures import police_officer
 from planfile import DIRS
 
 YAW = {(0, 1): 0, (1, 0): 90, (0, -1): 180, (-1, 0): 270}
@@ -86,8 +87,7 @@ def k_note(plan, obj, ctx):
     b.target = "note"
     b.done, b.gate = note["fields"]["onCloseEvent"], use["id"]
     sx, sz = standing(x, z, d, 1.2)
-    b.uses.append(("use", sx, sz, yaw, "Read the note", [saving.note_typing_wait(plan), "press {L}/PuzzleCanvas/NotePage/Close",
-                                                         "frames 2"]))
+    b.uses.append(("use", sx, sz, yaw, "Read the note", ["press {L}/PuzzleCanvas/NotePage/Close", "frames 2"]))
     ctx.note = obj
     return b
 
@@ -186,6 +186,7 @@ def k_offering(plan, obj, ctx):
                            [call(obj.id, f"Candle.{op}"), call(pid, "ActiveSwitch.SetActive", True), call(obj.id, "Candle.Action")],
                            [0.5, 1.0, 0.6], [dx, 1.4, -0.1], once=True))
     gate = node("Use", None, [comp("ActiveSwitch")], uses, id=obj.id + "_use", active=not gated)
+
     b = Built(obj, "Puzzles", node(name_of(obj, "Altar", ctx.counts), [x, 0, z], [
         altar, box_collider([1.6, 0.9, 0.6], center=[0, 0.45, 0]), mesh("box", [1.6, 0.9, 0.6], WOOD, center=[0, 0.45, 0])],
         props + [gate], id=obj.id, rotation=[0, yaw, 0]))
@@ -213,6 +214,20 @@ def k_drawer(plan, obj, ctx):
     b.obstacles.append(((x, 0.5, z), rotated([0.8, 1.0, 0.5], yaw)))
     sx, sz = standing(x, z, d, 1.3)
     b.uses.append(("use", sx, sz, yaw, obj.p("prompt", "Open the drawer"), []))
+    return b
+
+
+def k_police(plan, obj, ctx):
+    """A police officer against the wall who hands over a key: the step completes when asked."""
+    x, z, yaw, d = mounted(plan, obj, inset=0.3)
+    prompt = obj.p("prompt", "Ask the officer for the key")
+    officer, done, gate = police_officer(name_of(obj, "PoliceOfficer", ctx.counts), obj.id, [x, 0, z], yaw, prompt,
+                                         ctx.gated(obj), [])
+    b = Built(obj, "Puzzles", officer)
+    b.done, b.gate = done, gate
+    b.obstacles.append(((x, 0.95, z), rotated([0.6, 1.9, 0.4], yaw)))
+    sx, sz = standing(x, z, d, 1.3)
+    b.uses.append(("use", sx, sz, yaw, prompt, []))
     return b
 
 
@@ -410,7 +425,7 @@ def k_blood(plan, obj, ctx):
 def k_timer(plan, obj, ctx):
     done = []
     b = Built(obj, "Puzzles", node(name_of(obj, "Timer", ctx.counts), None, [
-        comp("TimedEvent", {"playOnAwake": False, "targetTime": float(obj.p("seconds", "2")), "onTimerFinished": done})], id=obj.id))
+        comp("TimedEvent", {"playOnAwake": False, "targetTime": obj.seconds(plan, "seconds", 2), "onTimerFinished": done})], id=obj.id))
     b.fire = done
     return b
 
@@ -431,7 +446,7 @@ def rotated(size, yaw):
 KINDS = {"note": k_note, "keypad": k_keypad, "projector": k_projector, "fusebox": k_fusebox, "fireplace": k_fireplace,
          "offering": k_offering, "drawer": k_drawer, "door": k_door, "trigger": k_trigger, "scare": k_scare, "creak": k_creak,
          "switch": k_switch, "lamp": k_lamp, "flicker": k_flicker, "hatman": k_hatman, "figure": k_figure, "glass": k_glass,
-         "blood": k_blood, "timer": k_timer, "listener": k_listener}
+         "blood": k_blood, "timer": k_timer, "listener": k_listener, "police": k_police}
 for _k in FURNITURE:
     KINDS[_k] = k_furniture
 KINDS["savepoint"] = saving.k_savepoint

@@ -202,12 +202,38 @@ CLOWN_PARTS = [
 ]
 
 
+# The figure's pivots: each part hangs from the hip, the shoulder or the torso it moves with.
+PIVOTS = {"HipLeft": ("clownHipLeft", [-0.13, 0.9, 0]), "HipRight": ("clownHipRight", [0.13, 0.9, 0]),
+          "ShoulderLeft": ("clownShoulderLeft", [-0.38, 1.5, 0]), "ShoulderRight": ("clownShoulderRight", [0.38, 1.5, 0]),
+          "Torso": ("clownTorso", [0, 0, 0])}
+PIVOT_OF = {"LegLeft": "HipLeft", "ShoeLeft": "HipLeft", "LegRight": "HipRight", "ShoeRight": "HipRight",
+            "ArmLeft": "ShoulderLeft", "HandLeft": "ShoulderLeft", "ArmRight": "ShoulderRight", "HandRight": "ShoulderRight"}
+
+
 def clown_figure():
-    parts = []
+    """The clown's figure, its legs on hip pivots and its arms on shoulder pivots (the shoulders
+    ride on the torso, which bobs), for ClownGait to swing."""
+    groups = {k: [] for k in PIVOTS}
     for name, kind, size, pos, rot, color, tex, emission, scale in CLOWN_PARTS:
         shadows = not (emission and name.startswith("Eye"))
-        parts.append(node(name, pos, [mesh(kind, size, material(color, tex, scale, emission), shadows=shadows)], rotation=rot))
-    return node("Figure", None, None, parts)
+        pivot = PIVOT_OF.get(name, "Torso")
+        origin = PIVOTS[pivot][1]
+        local = [pos[i] - origin[i] for i in range(3)]
+        groups[pivot].append(node(name, local, [mesh(kind, size, material(color, tex, scale, emission), shadows=shadows)], rotation=rot))
+    pivot = {k: node(k, PIVOTS[k][1], None, groups[k], id=PIVOTS[k][0]) for k in PIVOTS}
+    pivot["Torso"]["children"] += [pivot["ShoulderLeft"], pivot["ShoulderRight"]]
+    return node("Figure", None, None, [pivot["HipLeft"], pivot["HipRight"], pivot["Torso"]])
+
+
+def clown_motion():
+    """The components that give the figure its stride and the catch its sound and jolt."""
+    return [comp("ClownGait", {"legLeft": ref("clownHipLeft"), "legRight": ref("clownHipRight"),
+                               "armLeft": ref("clownShoulderLeft"), "armRight": ref("clownShoulderRight"), "body": ref("clownTorso")}),
+            comp("ClownCatch", {"catchSound": ref("clownCatch")})]
+
+
+def clown_catch_sound():
+    return node("Catch", None, [comp("AudioSource", {"clip": asset("data/audio/clown_catch.json"), "playOnAwake": False})], id="clownCatch")
 
 
 def clown(position, waypoint_ids, blood_ids):
@@ -223,7 +249,17 @@ def clown(position, waypoint_ids, blood_ids):
         comp("KillerClown", fields)],
         [node("Warning", None, [comp("AudioSource", {"clip": asset("data/audio/clown_warning.json"), "loop": True, "spatialBlend": 1})],
               id="clownWarning"),
-         clown_figure()], id="clown")
+         clown_figure_still()], id="clown")
+
+
+def clown_figure_still():
+    """The figure as the levels ship it for now: every part straight under the figure. The pivoted
+    figure above (clown_figure, with clown_motion) waits for the bot's tests on level 12."""
+    parts = []
+    for name, kind, size, pos, rot, color, tex, emission, scale in CLOWN_PARTS:
+        shadows = not (emission and name.startswith("Eye"))
+        parts.append(node(name, pos, [mesh(kind, size, material(color, tex, scale, emission), shadows=shadows)], rotation=rot))
+    return node("Figure", None, None, parts)
 
 
 def silhouette(name, id, position, active, with_switch):
@@ -274,11 +310,8 @@ def keypad_panel():
 
 def note_page(text):
     return node("NotePage", None, [rect([0, 0], [700, 800]), comp("Image", {"color": [0.86, 0.82, 0.7, 0.98]})], [
-        # The note writes itself out; its close button shows once the last word is down.
-        node("Text", None, [rect([0, 60], [600, 600]), comp("Text", {"text": text, "fontSize": 32, "color": [0.15, 0.1, 0.08, 1]}),
-                            comp("TextAnimation", {"_text": ref("notePageText"), "ButtonObj": ref("notePageClose")})],
-             id="notePageText"),
-        button("Close", [0, -330], [220, 60], [call("note", "Note.ShowNoteUI", False)], "Close", id="notePageClose")],
+        node("Text", None, [rect([0, 60], [600, 600]), comp("Text", {"text": text, "fontSize": 32, "color": [0.15, 0.1, 0.08, 1]})]),
+        button("Close", [0, -330], [220, 60], [call("note", "Note.ShowNoteUI", False)], "Close")],
         id="notePage", active=False)
 
 

@@ -1,6 +1,7 @@
 """Reads a level plan (content/levels/plans/levelNN.plan, see docs/level-format.md) into a Plan:
 the grid, the objects by letter, the quest chain. Every mistake is one PlanError naming the file,
 the line and what is wrong."""
+import math
 import re
 import shlex
 
@@ -22,6 +23,20 @@ class Obj:
     def p(self, key, default=None):
         return self.params.get(key, default)
 
+    def seconds(self, plan, key, default):
+        """A time in seconds from the object's line: a finite number, 0 or more. NaN or Infinity
+        would be written into the level file, which is then no JSON at all."""
+        text = self.params.get(key)
+        if text is None:
+            return float(default)
+        try:
+            v = float(text)
+        except ValueError:
+            plan.err(self.line, f"{self.letter}: {key}={text!r} is not a number of seconds")
+        if not math.isfinite(v) or v < 0:
+            plan.err(self.line, f"{self.letter}: {key}={text} must be a finite number of seconds, 0 or more")
+        return v
+
 
 class Step:
     def __init__(self, letter, text, actions, line):
@@ -32,6 +47,7 @@ class Plan:
     def __init__(self, path):
         self.path = path
         self.settings = {}
+        self.settings_line = {}  # key -> the line that set it, for errors
         self.rows = []
         self.objects = {}  # letter -> Obj, in file order
         self.steps = []
@@ -62,7 +78,10 @@ def parse_actions(text, plan, line):
     """`open B; show L; caption "It clicks"` -> [("open", "B"), ("show", "L"), ("caption", "It clicks")]."""
     out = []
     for part in [p.strip() for p in text.split(";") if p.strip()]:
-        words = shlex.split(part)
+        try:
+            words = shlex.split(part)
+        except ValueError as e:
+            plan.err(line, f"bad quoting in {part!r}: {e}")
         verb, args = words[0], words[1:]
         if verb in ("open", "close", "show", "hide", "start", "stop") and len(args) == 1:
             out.append((verb, args[0]))
@@ -84,8 +103,14 @@ def split_arrow(text):
 
 def read(path):
     plan = Plan(path)
-    with open(path, encoding="utf-8") as f:
-        lines = f.read().split("\n")
+    with open(path, "rb") as f:
+        raw_lines = f.read().split(b"\n")
+    lines = []
+    for n, raw in enumerate(raw_lines, 1):
+        try:
+            lines.append(raw.decode("utf-8"))
+        except UnicodeDecodeError as e:
+            plan.err(n, f"not UTF-8: byte 0x{raw[e.start]:02x} at column {e.start + 1}")
     i = 0
     map_line = None
     while i < len(lines):
@@ -109,12 +134,15 @@ def read(path):
             words = shlex.split(head)
         except ValueError as e:
             plan.err(n, f"bad quoting: {e}")
+        if not words:
+            plan.err(n, "actions (->) follow a quest step or an object on the same line")
         if words[0] == "set":
             for w in words[1:]:
                 if "=" not in w:
                     plan.err(n, f"expected key=value, found {w!r}")
                 k, v = w.split("=", 1)
                 plan.settings[k] = v
+                plan.settings_line[k] = n
         elif words[0] == "quest":
             if len(words) != 3:
                 plan.err(n, 'expected: quest LETTER "objective text" [-> actions]')
@@ -168,4 +196,18 @@ def read(path):
         plan.err(None, "no start S in the map")
     if not plan.exit_cells:
         plan.err(None, "no exit E in the map")
+    check_action_targets(plan)
     return plan
+
+
+NEEDS_OBJECT = ("open", "close", "show", "hide", "start", "stop")
+
+
+def check_action_targets(plan):
+    """Every action names an object the plan defines, before anything follows the names."""
+    owners = [(o.actions, o.line) for o in plan.objects.values()] + [(s.actions, s.line) for s in plan.steps]
+    for actions, line in owners:
+        for verb, arg in actions:
+            if verb in NEEDS_OBJECT and arg not in plan.objects:
+                plan.err(line, f"{verb} {arg}: no object {arg}")
+

@@ -12,7 +12,7 @@ from planfile import read  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 SOLID = {"bed", "table", "desk", "shelf", "locker", "crate", "pew", "slab", "boiler", "washer", "stove", "seats", "pillar",
-         "railing", "drawer", "fireplace", "offering"}
+         "railing", "drawer", "fireplace", "offering", "police"}
 
 
 def distances(plan, start):

@@ -24,9 +24,3 @@ def played_once(obj, enter):
     enter.append(call(obj.id, "ObjectStateManager.HasPlayed"))
     return [comp("ObjectStateManager")]
 
-
-def note_typing_wait(plan):
-    """The walkthrough waits while the note writes itself out: 0.055 s a character, which at 60
-    frames a second is the fourth frame after each one."""
-    text = plan.settings.get("note", "")
-    return f"seconds {round(len(text.encode('utf-16-le')) // 2 * 4 / 60 + 0.5, 2)}"

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Plays the bot over levels x difficulties x seeds at once and prints a table: per level and
-difficulty, the runs finished, the median time of those and the catches of every run.
+difficulty, the runs finished, the median time of those, the catches of every run and the runs with a chase (h).
 
   tools/levelgen/sweep.py                              # levels 1-40, Baby/Ghost/NightMare, seeds 1-5
   tools/levelgen/sweep.py --levels 2-5,13 --difficulties 4 --seeds 1-3 --jobs 8
@@ -26,7 +26,8 @@ def cell(runs):
     done = [r for r in runs if r.get("finished")]
     median = f"{statistics.median(r['seconds'] for r in done):5.0f}s" if done else "    -"
     caught = sum(r.get("caught") or 0 for r in runs)
-    return f"{len(done)}/{len(runs)} {median} c{caught:<2d}"
+    chased = sum(1 for r in runs if r.get("chases"))
+    return f"{len(done)}/{len(runs)} {median} c{caught:<2d} h{chased}"
 
 
 def main(argv):
@@ -53,13 +54,15 @@ def main(argv):
                 print(f"sweep.py: {e}", file=sys.stderr)
                 return 2
     seeds = f"seeds {a.seeds[0]}-{a.seeds[-1]}" if len(a.seeds) > 1 else f"seed {a.seeds[0]}"
-    print(f"level | " + " | ".join(f"{NAMES[d]:>9s} fin  med  catches" for d in a.difficulties) + f"   ({seeds})")
+    print(f"level | " + " | ".join(f"{NAMES[d]:>9s} fin  med  catches chased" for d in a.difficulties) + f"   ({seeds})")
     for n in a.levels:
         row = [cell([r for r in runs if r["level"] == n and r["difficulty"] == d]) for d in a.difficulties]
         print(f"{n:5d} | " + " | ".join(f"{c:>24s}" for c in row))
     for d in a.difficulties:
         mine = [r for r in runs if r["difficulty"] == d]
         print(f"{NAMES[d]}: {sum(bool(r.get('finished')) for r in mine)}/{len(mine)} finished")
+        calm = [n for n in a.levels if not any(r.get("chases") for r in mine if r["level"] == n)]
+        print(f"{NAMES[d]}: no chase in any run on {len(calm)} of {len(a.levels)} levels: {' '.join(map(str, calm))}")
     if a.runs:
         for r in runs:
             if not r.get("finished"):

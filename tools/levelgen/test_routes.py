@@ -1,6 +1,8 @@
 #!/usr/bin/python3
 """The clown-round tools: the wing lair.py carves, the round route.py proposes, the distances
-reach.py measures. Run: /usr/bin/python3 tools/levelgen/test_routes.py"""
+reach.py measures, the hunting round hunt.py proposes and checks. Run: /usr/bin/python3 tools/levelgen/test_routes.py"""
+import contextlib
+import io
 import pathlib
 import sys
 import tempfile
@@ -12,6 +14,7 @@ from lair import carve  # noqa: E402
 from planfile import read  # noqa: E402
 from reach import analyse  # noqa: E402
 from route import propose  # noqa: E402
+import hunt  # noqa: E402
 
 # A corridor with the clown's waypoints on the way to the exit.
 PLAN = '''set style=ward code=4711
@@ -75,6 +78,43 @@ class Routes(unittest.TestCase):
         wps, got, _ = propose(plan, 12, 3, 0)
         self.assertEqual(len(wps), 3)
         self.assertGreaterEqual(got, 12)
+
+
+class HuntingRounds(unittest.TestCase):
+    """A round must cross the way twice, keep its waypoints apart (a clown that is already within
+    its stopping distance of the next waypoint stands still) and keep them clear of furniture."""
+
+    def wing(self):
+        return with_map(carve(read_rows(), (14, 3), "s", 30, (8, 6), 4))
+
+    def test_a_den_far_from_the_way_does_not_hunt_and_the_proposal_does(self):
+        den = plan_of(self.wing())
+        crossed, _, _, _ = hunt.judge(den, [den.waypoints[k] for k in sorted(den.waypoints)])
+        self.assertEqual(crossed, 0)
+        keep = max(den.waypoints.values(), key=lambda w: w[1])
+        wps = hunt.propose(den, 2, 2, den=keep)
+        self.assertEqual(wps[0], keep, "the round leaves from its den")
+        crossed, start, gap, stuck = hunt.judge(den, wps)
+        self.assertGreaterEqual(crossed, 2)
+        self.assertGreaterEqual(start, 2)
+        self.assertGreaterEqual(gap, hunt.APART)
+        self.assertEqual(stuck, [])
+
+    def test_the_check_names_each_fault(self):
+        cases = [
+            ("crosses nothing", self.wing(), "crosses or overlooks 0 leg(s) of the way, not 2"),
+            ("waypoints a metre apart", PLAN.replace("0.....1", "01....."), "1.0 m apart (under 5 m the clown stands still)"),
+            ("a waypoint at a shelf", PLAN.replace("#p...........................#", "#p...........sss.............#")
+             + "s = shelf\n", "waypoint(s) 0 against a wall or a shut door"),
+        ]
+        for name, text, want in cases:
+            with self.subTest(name), tempfile.TemporaryDirectory() as folder:
+                path = pathlib.Path(folder) / "level05.plan"
+                path.write_text(text)
+                out = io.StringIO()
+                with contextlib.redirect_stdout(out):
+                    self.assertEqual(hunt.check([path]), 1)
+                self.assertIn(want, out.getvalue())
 
 
 def read_rows():

@@ -66,6 +66,8 @@ void InteractionManager::EnablePlayer() {
 void InteractionManager::ShowCursor(bool show) {
     cursorVisible = show;
     cursorLocked = !show;
+    // At once, so the frame that opens a menu already ends with the pointer free.
+    Input::Current().SetPointerMode(cursorLocked, cursorVisible);
 }
 
 void InteractionManager::DestroyHeldObject() {

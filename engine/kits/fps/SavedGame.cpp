@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace nw::fps {
@@ -16,6 +17,11 @@ namespace {
 bool Fail(std::string* error, std::string message) {
     if (error) *error = std::move(message);
     return false;
+}
+
+// A number that becomes a float: past a float's range the conversion is undefined.
+bool FiniteNumber(const Json& j) {
+    return j.is_number() && std::fabs(j.get<double>()) <= std::numeric_limits<float>::max();
 }
 
 bool DecodeRecords(const Json& list, std::vector<SaveRecord>& out, std::string* error) {
@@ -32,8 +38,9 @@ bool DecodeRecords(const Json& list, std::vector<SaveRecord>& out, std::string* 
                    bv = e.value("boolValue", Json(false)), tv = e.value("text", Json(""));
         const bool intFits = iv.is_number_integer() && iv.get<long long>() >= INT_MIN && iv.get<long long>() <= INT_MAX &&
                              !(iv.is_number_unsigned() && iv.get<unsigned long long>() > INT_MAX);
-        if (!intFits || !fv.is_number() || !bv.is_boolean() || !tv.is_string())
-            return Fail(error, at + ": intValue, floatValue, boolValue and text must be an integer, a number, a bool and a string");
+        if (!intFits || !FiniteNumber(fv) || !bv.is_boolean() || !tv.is_string())
+            return Fail(error, at + ": intValue, floatValue, boolValue and text must be an integer, a number within a "
+                                    "float's range, a bool and a string");
         r.intValue = iv.get<int>();
         r.floatValue = fv.get<float>();
         r.boolValue = bv.get<bool>();
@@ -44,7 +51,6 @@ bool DecodeRecords(const Json& list, std::vector<SaveRecord>& out, std::string* 
     return true;
 }
 
-bool FiniteNumber(const Json& j) { return j.is_number() && std::isfinite(j.get<double>()); }
 }  // namespace
 
 const SaveRecord* SavedGame::Find(const std::string& name) const {

@@ -20,10 +20,12 @@
 namespace nw::test {
 
 // Sets `r` to the offscreen renderer, or skips the test when none can be made.
+// A context that cannot build the renderer's programs is a fault of ours, not of the machine.
 #define NW_REQUIRE_RENDERER(r)                                                                              \
     do {                                                                                                    \
         std::string why_;                                                                                   \
         r = ::nw::gfx::SharedRenderer(&why_);                                                               \
+        if (!r && why_.find("shader") != std::string::npos) FAIL() << why_;                                 \
         if (!r) GTEST_SKIP() << "no OpenGL ES 3.0 context can be made here, so nothing is drawn: " << why_; \
     } while (0)
 
@@ -95,6 +97,7 @@ protected:
     void Open(int w, int h, const std::string& lines) {
         std::string why;
         renderer = gfx::SharedRenderer(&why);
+        if (!renderer && why.find("shader") != std::string::npos) FAIL() << why;
         if (!renderer) GTEST_SKIP() << "no OpenGL ES 3.0 context can be made here, so nothing is drawn: " << why;
         width = w, height = h;
         Screen::SetResolution(w, h);

@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 namespace {
 
@@ -141,6 +142,34 @@ TEST_F(SceneDrawingTest, TheQualityLevelSetsTheRenderResolution) {
         EXPECT_EQ(p.width, kW);
         EXPECT_EQ(p.height, kH);
     }
+}
+
+// The six levels climb: each draws at least as many pixels and lights as the one below, shadows
+// from Medium up, and says so in its line for the settings screen.
+TEST_F(SceneDrawingTest, EachQualityLevelDrawsWhatItsLineSays) {
+    std::vector<std::string> scene{kCamera, kFloor, kPillar};
+    for (int i = 0; i < 8; ++i)
+        scene.push_back(R"({"name": "Lamp", "position": [)" + std::to_string(i - 4) +
+                        R"(, 2, 0], "components": [{"class": "Light", "fields": {"range": 8}}]})");
+    scene.push_back(R"({"name": "Spot", "position": [0, 4, 1], "rotation": [90, 0, 0], "components": [{"class": "Light",
+              "fields": {"type": "spot", "spotAngle": 80, "range": 12, "shadows": true}}]})");
+    Load(scene);
+    int pixels = 0, lights = 0;
+    std::set<std::string> lines;
+    for (int level = 0; level < 6; ++level) {
+        nw::QualitySettings::SetQualityLevel(level);
+        Draw();
+        const nw::gfx::FrameStats& s = renderer->stats();
+        const std::string& line = nw::QualitySettings::description(level);
+        EXPECT_GE(s.renderWidth * s.renderHeight, pixels) << line;
+        EXPECT_GE(s.lights, lights) << line;
+        pixels = s.renderWidth * s.renderHeight, lights = s.lights;
+        EXPECT_EQ(s.shadowMap, level >= 2) << line;
+        EXPECT_EQ(line.find("no shadows") == std::string::npos, level >= 2) << line;
+        EXPECT_NE(line.find(std::to_string(s.lights) + " lights"), std::string::npos) << line;
+        EXPECT_TRUE(lines.insert(line).second) << "two levels say the same: " << line;
+    }
+    EXPECT_EQ(nw::QualitySettings::description(9), nw::QualitySettings::description(5));
 }
 
 // Every primitive, textured and lit, under fog, with a canvas over it: against the stored

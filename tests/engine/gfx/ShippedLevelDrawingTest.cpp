@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -47,6 +50,35 @@ TEST_F(ShippedLevelDrawingTest, TheCorridorLeadsToTheHallDoor) {
     nw::SceneObject* above = renderer->ObjectAt(kW / 2, 5);
     ASSERT_NE(above, nullptr);
     EXPECT_EQ(above->name(), "Ceiling");
+}
+
+// The colour picture itself shows what the id pass finds (the id pass draws the scene again on
+// its own, so it cannot see what the colour pass left out): every object found at a grid of lit
+// points, once hidden, changes the colour picture there.
+TEST_F(ShippedLevelDrawingTest, EveryObjectTheIdPassFindsShowsInTheColourPicture) {
+    game->Run("active /HUD false\nframes 1\n");  // the canvases would cover the world
+    const nw::gfx::Pixels with = Draw();
+    std::map<nw::SceneObject*, std::vector<std::pair<int, int>>> seen;
+    for (int y = 6; y < kH; y += 12)
+        for (int x = 6; x < kW; x += 12) {
+            if (nw::test::Luma(with, x, y) < 10) continue;  // too dark to tell what is there
+            if (nw::SceneObject* o = renderer->ObjectAt(x, y)) seen[o].push_back({x, y});
+        }
+    ASSERT_GE(seen.size(), 4u) << "walls, floor, ceiling and the door at least";
+    bool sawWall = false;  // the corridor's walls, 3 m tall, fill most of the view
+    for (auto& [object, points] : seen) {
+        sawWall = sawWall || object->name() == "CorridorNorth";
+        object->SetActive(false);
+        const nw::gfx::Pixels without = Draw();
+        object->SetActive(true);
+        size_t changed = 0;
+        for (auto [x, y] : points)
+            changed += nw::test::DifferingPixels(with, without,
+                                                 {static_cast<float>(x - 1), static_cast<float>(y - 1), 3, 3}, 8) > 0;
+        EXPECT_GE(changed * 2, points.size()) << object->name() << ": only " << changed << " of " << points.size()
+                                              << " of its points change without it";
+    }
+    EXPECT_TRUE(sawWall);
 }
 
 TEST_F(ShippedLevelDrawingTest, ThePlayersLightIsWhatShowsTheFloor) {

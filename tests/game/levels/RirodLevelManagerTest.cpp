@@ -113,6 +113,21 @@ TEST_F(RirodLevelManagerTest, FinishingAGroupsLastLevelUnlocksTheNextGroupsFirst
     EXPECT_TRUE(StoredBool("bOOlleVEl39COMPLEteDbOOl"));
 }
 
+// Finishing a level unlocks the one after it, across every group boundary (13 to 14, 26 to 27)
+// and inside the groups, and the unlock is saved. Player's level numbers.
+TEST_F(RirodLevelManagerTest, FinishingEachGroupsEdgesAndMiddleUnlocksTheNextLevel) {
+    for (int finished : {1, 7, 12, 13, 14, 20, 25, 26, 27, 33, 39}) {
+        SCOPED_TRACE("finished level " + std::to_string(finished));
+        Play(finished - 1);
+        catalogue->levels[finished].isUnlocked = false;
+        manager->FinishLevel();
+        EXPECT_TRUE(catalogue->levels[finished - 1].hasCompleted);
+        EXPECT_TRUE(catalogue->levels[finished].isUnlocked);
+        EXPECT_TRUE(StoredBool("bOOlleVEl" + std::to_string(finished) + "UNLOCkedbOOl"));
+        EXPECT_TRUE(StoredBool("bOOlleVEl" + std::to_string(finished - 1) + "COMPLEteDbOOl"));
+    }
+}
+
 TEST_F(RirodLevelManagerTest, StoredFlagsReplaceAuthoredOnes) {
     prefs.SetInt("bOOlleVEl0UNLOCkedbOOl", 0);
     prefs.SetInt("bOOlleVEl3UNLOCkedbOOl", 1);

@@ -128,6 +128,24 @@ TEST_F(Keypad, WrongEntriesShowTheMessageCutToTheDigitsTyped) {
     EXPECT_EQ(successes, 1);
 }
 
+// Near misses of the code are all refused: each digit counts, the last one too, and so does the
+// length (the display takes no more digits than the code has). Only the code itself opens it.
+TEST_F(Keypad, OnlyTheWholeCodeOpensNotANearMiss) {
+    Build(R"(, "characterLim": 4, "validCode": "3817")");
+    for (const char* typed : {"3818", "3810", "3816", "2817", "3827", "381", "7183"}) {
+        SCOPED_TRACE(typed);
+        keys->KeyPressClr();
+        Type(typed);
+        keys->KeyPressEnt();
+        EXPECT_EQ(successes, 0);
+        EXPECT_EQ(display->text().substr(0, 2), "In") << "the refusal is shown";
+    }
+    keys->KeyPressClr();
+    Type("3817");
+    keys->KeyPressEnt();
+    EXPECT_EQ(successes, 1);
+}
+
 TEST_F(Keypad, ThePanelHandsTheControlsOverAndTheRightCodeClosesIt) {
     Build(R"(, "characterLim": 2, "validCode": "07")");
     nw::Objects::Find("Keypad")->GetComponent<KeyPad>()->ShowKeypadUI(true);
