@@ -41,11 +41,13 @@ clean:
 WEB_DIR ?= build-web
 WEB_HOST ?= 127.0.0.1
 WEB_PORT ?= 8080
+# emcc's JavaScript optimiser needs acorn, which Node.js here does not look for where Debian puts it.
+WEB_NODE_PATH = $$(dirname $$(dirname $$(dpkg -L node-acorn | grep -m1 '/acorn/package.json$$')))
 web:
 	@scripts/setup-web.sh $(WEB_DIR)/deps
-	NODE_PATH=/usr/share/nodejs emcmake cmake -S engine/os/web -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=MinSizeRel \
+	NODE_PATH=$(WEB_NODE_PATH) emcmake cmake -S engine/os/web -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=MinSizeRel \
 	  -DNIGHTWARD_WEB_DEPS=$(abspath $(WEB_DIR))/deps > $(WEB_DIR)/configure.log || (cat $(WEB_DIR)/configure.log; false)
-	NODE_PATH=/usr/share/nodejs cmake --build $(WEB_DIR) -j $(JOBS)
+	NODE_PATH=$(WEB_NODE_PATH) cmake --build $(WEB_DIR) -j $(JOBS)
 
 web-run: web
 	@echo "Nightward in the browser: open http://$(WEB_HOST):$(WEB_PORT)/ (Ctrl-C stops the server)"

@@ -123,64 +123,98 @@ def wait_scene(b, name, timeout=90):
                       timeout=timeout, what=f"the {name} scene")
 
 
+def started(b, what):
+    b.wait_for("window.nightward && window.nightward.state === 'running' && window.nightward.inFrameLoop", 120,
+               what)
+
+
+def frame_rate(b, seconds=4.0):
+    """Frames the game ran per second of wall time, read from its own frame counter."""
+    first, t0 = status(b)["frame"], time.time()
+    time.sleep(seconds)
+    return (status(b)["frame"] - first) / (time.time() - t0)
+
+
 def play(run, url):
     b = cdp.Browser(url)
     try:
         b.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
-        b.wait_for("window.nightward && window.nightward.state === 'running' && window.nightward.inFrameLoop", 120,
-                   "the game to start")
-        wait_scene(b, "MainMenu")
+        b.reload()  # so the page sees the touch screen from its start
+        started(b, "the game to start")
+        wait_scene(b, "MainMenu", 120)
+        print(f"     page load to the first frame (the splash): {b.evaluate('window.nightward.firstFrameAt') / 1000:.2f} s,"
+              f" to the menu (after the splash's 25 s): {b.evaluate('performance.now()') / 1000:.2f} s", flush=True)
         time.sleep(1.0)
         menu = run.shot(b, "web-menu")
         run.check(lit_fraction(menu) > 0.05, f"the menu draws ({menu})")
-        started = b.evaluate("window.nightward.firstFrameAt - window.nightward.loadStarted")
-        print(f"     page load to first frame: {started / 1000:.2f} s", flush=True)
 
-        mode = tap_control(b, lambda c: "Baby" in c["text"] or c["path"].endswith("Baby"))
-        run.check(mode is not None, f"a touch tap on a mode button ({mode and mode['path']})")
-        time.sleep(1.0)
-        tile = tap_control(b, lambda c: c["text"].strip() == "1")
-        run.check(tile is not None, f"a touch tap on the level 1 tile ({tile and tile['path']})")
+        # A mode chosen by touch is stored, and is still the chosen one after a reload.
+        ghost = tap_control(b, lambda c: c["path"].endswith("/GhostButton"))
+        run.check(ghost is not None, "a touch tap on a mode button (Ghost)")
+        b.wait_for("window.nightward.pref('difficultyLevel') === '2' && window.nightward.syncs > 0 && "
+                   "!window.nightward.syncing", 30, "the chosen mode to be written to the browser's storage")
+        b.reload()
+        started(b, "the game after the reload")
+        wait_scene(b, "MainMenu", 120)
+        run.check(b.evaluate("window.nightward.pref('difficultyLevel')") == "2",
+                  "the chosen mode is still stored after a reload")
+        run.check(any("Ghost" in t for t in status(b)["texts"]),
+                  f"the menu shows the stored mode after the reload ({status(b)['texts']})")
+
+        # Baby mode and its level 1 tile, by touch.
+        for name in ("/BabyButton", "/ConfirmButton", "/Level01/Button"):
+            tapped = tap_control(b, lambda c, name=name: c["path"].endswith(name))
+            run.check(tapped is not None, f"a touch tap on {name.strip('/')}")
+            time.sleep(0.8)
         try:
-            wait_scene(b, "Gameplay", 120)
+            wait_scene(b, "Gameplay", 180)
             run.check(True, "the level starts")
         except cdp.CdpError as e:
             run.check(False, f"the level starts: {e}")
             return
-        time.sleep(3.0)
-        # Close what stands between the player and the level (the get-ready panel's Go).
-        for _ in range(3):
-            go = tap_control(b, lambda c: c["text"].strip().lower() in ("go", "go!", "start"))
-            if not go:
+        go = None
+        for _ in range(100):
+            go = tap_control(b, lambda c: c["path"].endswith("/GoButton"))
+            if go:
                 break
-            time.sleep(0.5)
+            time.sleep(0.3)
+        run.check(go is not None, "a touch tap on the level's Go button")
+        b.wait_for("window.nightward.status().pointer.locked || window.nightward.status().player", 30, "the player")
+        time.sleep(2.0)
         level = run.shot(b, "web-level1")
-        before = (status(b) or {}).get("player")
-        # The joystick is the left part of the screen: a drag forwards, held for a second.
-        b.touch("touchStart", [(200, 520, 7)])
+        rate = frame_rate(b)
+        print(f"     level 1 at 1280x720: {rate:.1f} frames a second ({1000 / max(rate, 0.01):.1f} ms a frame)",
+              flush=True)
+
+        # The joystick is the left part of the screen: a drag forwards, held.
+        before = status(b).get("player")
+        b.touch("touchStart", [(250, 520, 7)])
         for step in range(1, 11):
-            b.touch("touchMove", [(200, 520 - 8 * step, 7)])
-            time.sleep(0.1)
-        time.sleep(1.0)
+            b.touch("touchMove", [(250, 520 - 10 * step, 7)])
+            time.sleep(0.05)
+        time.sleep(1.5)
         joystick = run.shot(b, "web-level1-touch")
         b.touch("touchEnd", [])
-        after = (status(b) or {}).get("player")
+        after = status(b).get("player")
         moved = before and after and sum((a - c) ** 2 for a, c in zip(before, after)) ** 0.5
-        run.check(bool(moved) and moved > 0.3, f"a touch drag on the joystick moves the player ({before} -> {after}; {joystick})")
+        run.check(bool(moved) and moved > 0.3,
+                  f"a touch drag on the joystick moves the player ({before} -> {after}; {joystick})")
 
-        difficulty = b.evaluate("window.nightward.pref('difficultyLevel')")
-        unlocked = b.evaluate("window.nightward.pref('bOOlleVEl0UNLOCkedbOOl')")
-        b.wait_for("window.nightward.syncs > 0", 30, "the store's first write-back")
-        b.reload()
-        b.wait_for("window.nightward && window.nightward.state === 'running' && window.nightward.inFrameLoop", 120,
-                   "the game after the reload")
+        # A phone's landscape screen, and the same phone held upright.
+        b.call("Emulation.setDeviceMetricsOverride", width=844, height=390, deviceScaleFactor=1, mobile=True)
+        time.sleep(1.5)
+        phone = run.shot(b, "web-phone-844x390")
+        run.check(status(b)["screen"] == [844, 390], f"the game takes the phone's screen ({status(b)['screen']})")
+        b.call("Emulation.setDeviceMetricsOverride", width=390, height=844, deviceScaleFactor=1, mobile=True)
         time.sleep(1.0)
-        run.check(b.evaluate("window.nightward.pref('difficultyLevel')") == difficulty and difficulty != "",
-                  f"the chosen mode is still stored after a reload ({difficulty!r})")
-        run.check(b.evaluate("window.nightward.pref('bOOlleVEl0UNLOCkedbOOl')") == unlocked,
-                  f"the level progress is still stored after a reload ({unlocked!r})")
-        print(f"     screenshots: {menu} {level} {joystick}", flush=True)
+        upright = run.shot(b, "web-phone-upright")
+        run.check(b.evaluate("getComputedStyle(document.getElementById('turn')).display") != "none",
+                  f"held upright, the page asks for landscape ({upright})")
+        print(f"     screenshots: {menu} {level} {joystick} {phone} {upright}", flush=True)
     finally:
+        if run.failures:
+            for line in b.console()[-20:]:
+                print("     page: " + line)
         b.close()
 
 

@@ -196,6 +196,20 @@ class Browser:
         time.sleep(hold)
         self.touch("touchEnd", [])
 
+    def console(self):
+        """What the page wrote to its console and the exceptions it threw, since the last call."""
+        self.evaluate("0")  # takes in the events that came meanwhile
+        lines = []
+        for m in self.events:
+            params = m.get("params", {})
+            if m.get("method") == "Runtime.consoleAPICalled":
+                lines.append(" ".join(str(a.get("value", a.get("description", ""))) for a in params.get("args", [])))
+            elif m.get("method") == "Runtime.exceptionThrown":
+                d = params.get("exceptionDetails", {})
+                lines.append("exception: " + d.get("exception", {}).get("description", d.get("text", "")))
+        self.events = []
+        return lines
+
     def close(self):
         try:
             if self.process.poll() is None:

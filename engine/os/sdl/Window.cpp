@@ -2,12 +2,14 @@
 
 #include "engine/core/Engine.h"
 #include "engine/gfx/Renderer.h"
+#include "engine/os/Device.h"
 #include "engine/os/FrameLoop.h"
 #include "engine/os/egl/Offscreen.h"
 #include "engine/input/InputEvents.h"
 #include "engine/input/InputRecording.h"
 #include "engine/input/PlayStatus.h"
 #include "engine/os/sdl/SdlInput.h"
+#include "nw/Input.h"
 #include "nw/Log.h"
 #include "nw/UI.h"
 
@@ -95,6 +97,7 @@ public:
 
     void Run() {
         SyncSize();
+        if (os::HasTouchScreen()) Input::Current().SetTouchScreen(true);
         auto next = std::chrono::steady_clock::now();
         os::RunFrames([this, next]() mutable {
             if (engine_.quitRequested() || !PumpEvents()) return false;

@@ -75,7 +75,15 @@
     },
     onRuntimeInitialized: () => {
       page.state = "running";
-      const status = Module.callMain(args());
+      let status;
+      try {
+        status = Module.callMain(args());
+      } catch (e) {
+        // Once the frames are handed to the browser, main leaves by a trap that keeps its objects
+        // (engine/os/web/Browser.cpp); anything else is a real failure.
+        if (!page.inFrameLoop) fail("Nightward stopped: " + e);
+        return;
+      }
       // A headless run returns here with its status; the window's frames go on from the
       // browser's animation frames instead.
       if (status !== undefined && page.state === "running" && !page.inFrameLoop) {
@@ -87,6 +95,10 @@
     onAbort: (what) => fail("Nightward stopped: " + what),
   };
 
+  // A tab put away may be closed without another frame: what is written so far goes to storage now.
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState === "hidden" && page.state === "running") syncStore();
+  });
   // Keys the game uses must not scroll the page or leave it.
   window.addEventListener("keydown", (e) => {
     if (["Space", "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight", "Tab", "Backspace"].includes(e.code)) e.preventDefault();
