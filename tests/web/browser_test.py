@@ -23,7 +23,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 
 SKIP = 77
-SCRIPTS = ["world", "guidance", "hunt", "walk"]  # content/scripts that need no desktop
+SCRIPTS = ["flow", "play", "world", "guidance", "hunt", "walk"]  # content/scripts that need no desktop
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -192,8 +192,8 @@ def play(run, url):
         for step in range(1, 11):
             b.touch("touchMove", [(250, 520 - 10 * step, 7)])
             time.sleep(0.05)
-        time.sleep(1.5)
         joystick = run.shot(b, "web-level1-touch")
+        time.sleep(0.5)
         b.touch("touchEnd", [])
         after = status(b).get("player")
         moved = before and after and sum((a - c) ** 2 for a, c in zip(before, after)) ** 0.5
