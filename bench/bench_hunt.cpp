@@ -189,6 +189,12 @@ void BM_ChaseTest_LargestLevel_KillerClown(benchmark::State& state) {
 }
 BENCHMARK(BM_ChaseTest_LargestLevel_KillerClown)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
+// The raw test, out of line as the clown's test is, so an instruction count (callgrind) finds
+// each by name and call count apart from the set-up's own queries.
+[[gnu::noinline]] bool RawChaseTest(nw::bench::RawDetourPath& raw, Vector3 source, Vector3 target, float within) {
+    return raw.Length(source, target) <= within;
+}
+
 // The same endpoints in raw Detour calls, with the clown's filter: every area but the floor of
 // locked doors.
 void BM_ChaseTest_LargestLevel_RawDetour(benchmark::State& state) {
@@ -199,7 +205,8 @@ void BM_ChaseTest_LargestLevel_RawDetour(benchmark::State& state) {
         state.SkipWithError("no Detour query");
         return;
     }
-    for (auto _ : state) benchmark::DoNotOptimize(raw.Length(chase.source, chase.target) <= chase.clown->chaseDistance);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RawChaseTest(raw, chase.source, chase.target, chase.clown->chaseDistance));
     state.counters["corners"] = raw.cornerCount();
 }
 BENCHMARK(BM_ChaseTest_LargestLevel_RawDetour)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);

@@ -1,9 +1,12 @@
 #!/usr/bin/python3
 """The balance table: the bot plays every level at Baby, Ghost and NightMare over several seeds,
-and docs/levels.md gets each level's finish rate and median time beside a thumbnail of its map.
+and docs/levels.md gets, per level and difficulty, the share of runs finished at the first try and
+with retries, the chases and catches a run sees and the median time, beside a thumbnail of its map.
+Its first table is the game as the menus pair it: group 1 at Baby, group 2 at Ghost, group 3 at
+NightMare.
 
-  tools/balance.py                                  # levels 1-40, seeds 1-5, a job per core
-  tools/balance.py --levels 1-13 --seeds 3 --jobs 4
+  tools/balance.py                                  # levels 1-40, seeds 1-5, 4 runs at once
+  tools/balance.py --levels 1-13 --seeds 3 --jobs 2
   tools/balance.py --keep-reports runs.jsonl        # ... and keep every run's record
   tools/balance.py --from-reports runs.jsonl        # the table again from records made before
 
@@ -30,8 +33,11 @@ from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
 DIFFICULTIES = [(0, "Baby"), (2, "Ghost"), (4, "NightMare")]
+NAMES = dict(DIFFICULTIES)
 # The three level groups, by the player's level numbers; the last of each is its set piece.
 GROUPS = [(1, 13), (14, 26), (27, 40)]
+# The mode the menus open each group with.
+MENU_MODES = [0, 2, 4]
 THUMBNAIL = "320x240"
 
 
@@ -105,11 +111,37 @@ def play(exe, level, difficulty, seed, folder, timeout):
     return dict(runs[-1], difficulty=difficulty, seed=seed)
 
 
+class Summary:
+    """One level at one difficulty over its runs."""
+
+    def __init__(self, runs):
+        self.played = len(runs)
+        self.first_try = sum(1 for r in runs if r.get("finished") and r.get("firstTry", r.get("caught", 0) == 0))
+        self.finished = sum(1 for r in runs if r.get("finished"))
+        self.chased = sum(1 for r in runs if (r.get("chases") or 0) > 0)
+        self.chases = sum(r.get("chases") or 0 for r in runs)
+        self.catches = sum(r.get("caught") or 0 for r in runs)
+        times = [r["seconds"] for r in runs if r.get("finished") and isinstance(r.get("seconds"), (int, float))]
+        self.median = statistics.median(times) if times else None
+
+    def cells(self):
+        """First try, with retries, runs chased, chases and catches a run, median time."""
+        if not self.played:
+            return [""] * 6
+        n = self.played
+        return [f"{self.first_try}/{n}", f"{self.finished}/{n}", f"{self.chased}/{n}", f"{self.chases / n:.1f}",
+                f"{self.catches / n:.1f}", f"{self.median:.1f} s" if self.median is not None else "never"]
+
+
 def summarise(runs):
     """(finished, played, median seconds of the finished runs or None)."""
-    times = [r["seconds"] for r in runs if r.get("finished") and isinstance(r.get("seconds"), (int, float))]
-    finished = sum(1 for r in runs if r.get("finished"))
-    return finished, len(runs), statistics.median(times) if times else None
+    s = Summary(runs)
+    return s.finished, s.played, s.median
+
+
+def menu_difficulty(level):
+    """The difficulty the menus open a level's group with."""
+    return next(MENU_MODES[i] for i, (first, last) in enumerate(GROUPS) if first <= level <= last)
 
 
 def level_names(content):
@@ -120,12 +152,18 @@ def level_names(content):
         return {}
 
 
+def pooled(levels, by_key, difficulty):
+    """(first-try finishes, finishes, runs) over the levels at one difficulty."""
+    sums = [Summary(by_key.get((n, difficulty), [])) for n in levels]
+    return sum(s.first_try for s in sums), sum(s.finished for s in sums), sum(s.played for s in sums)
+
+
 def group_note(levels, by_key):
     """A line on the group's curve: how the median time grows from level to level at each
-    difficulty, and how often NightMare is finished."""
+    difficulty, how often each is finished at the first try, and the levels NightMare never lets go."""
     parts = []
     for d, name in DIFFICULTIES:
-        timed = [(n, m) for n in levels for f, p, m in [summarise(by_key.get((n, d), []))] if m is not None]
+        timed = [(n, m) for n in levels for m in [Summary(by_key.get((n, d), [])).median] if m is not None]
         if len(timed) < 2:
             continue
         rises = sum(1 for (_, x), (_, y) in zip(timed, timed[1:]) if y > x)
@@ -133,17 +171,30 @@ def group_note(levels, by_key):
         parts.append(f"{name} {timed[0][1]:.1f} s (level {timed[0][0]}) to {timed[-1][1]:.1f} s "
                      f"(level {timed[-1][0]}), up at {rises} of {len(timed) - 1} steps, longest level {longest[0]}")
     note = ("Median time across the group: " + "; ".join(parts) + ".") if parts else ""
-    played = [(n, *summarise(by_key.get((n, 4), []))) for n in levels]
-    played = [r for r in played if r[2] > 0]
-    if played:
-        rates = [f / p for n, f, p, m in played]
-        low, high = min(rates), max(rates)
-        note += (f" The NightMare finish rate is {low:.0%} throughout." if low == high else
-                 f" The NightMare finish rate lies between {low:.0%} and {high:.0%}.")
-        never = [n for n, f, p, m in played if f == 0]
-        if never:
-            note += " Never finished at NightMare: " + ", ".join(f"level {n}" for n in never) + "."
+    rates = []
+    for d, name in DIFFICULTIES:
+        first, finished, played = pooled(levels, by_key, d)
+        if played:
+            rates.append(f"{name} {first / played:.0%} ({first}/{played}, {finished / played:.0%} with retries)")
+    if rates:
+        note += " Finished at the first try: " + ", ".join(rates) + "."
+    never = [n for n in levels if (lambda s: s.played > 0 and s.finished == 0)(Summary(by_key.get((n, 4), [])))]
+    if never:
+        note += " Never finished at NightMare: " + ", ".join(f"level {n}" for n in never) + "."
+    unchased = [n for n in levels for d in (2, 4) if (lambda s: s.played > 0 and s.chased * 2 <= s.played)(
+        Summary(by_key.get((n, d), [])))]
+    if unchased:
+        note += " Chased in half the runs or fewer at Ghost or NightMare: " + ", ".join(
+            f"level {n}" for n in sorted(set(unchased))) + "."
     return note.strip() or "No runs in this group."
+
+
+COLUMNS = "First try | With retries | Chased | Chases | Catches | Median"
+COLUMN_RULE = "---:|---:|---:|---:|---:|---:|"
+
+
+def name_cell(n, names):
+    return f"{n}: {names.get(n, '').split(': ', 1)[-1]}".rstrip(": ")
 
 
 def render(records, levels, names, seeds_text, command, maps_folder):
@@ -152,32 +203,54 @@ def render(records, levels, names, seeds_text, command, maps_folder):
     for r in records:
         by_key.setdefault((r["level"], r.get("difficulty")), []).append(r)
     out = ["# Levels", "",
-           "Every level as the bot plays it: for each difficulty, how many of its runs finished and the median "
-           "game time of the finished ones. The thumbnail is the level's map (`nightward --map`) with the path "
-           "of its last NightMare run.", "",
+           "Every level as the bot plays it. Per level and difficulty: the runs finished at the first try (never "
+           "caught) and with retries (restarted from the failed panel after a catch, up to five catches), the runs "
+           "in which the clown chased the bot, the chases and catches a run sees on average, and the median game "
+           "time of the finished runs. The thumbnail is the level's map (`nightward --map`) with the path of its "
+           "last NightMare run.", "",
            f"Produced by `{command}` on {datetime.date.today().isoformat()}. Each run is "
            "`build/nightward --headless --prefs :memory: --seed S --difficulty D --autoplay N "
            f"--autoplay-report F`, for D in 0 (Baby), 2 (Ghost), 4 (NightMare) and {seeds_text}; each thumbnail is "
            f"`build/nightward --map N docs/maps/levelNN.png --window {THUMBNAIL} --autoplay-report F`.", "",
            "Map colours: blue the walkable mesh, light grey walls, orange doors, red the clown's route and "
            "waypoints, a blue dot the start (its tick the way the player faces), green the exit, yellow the "
-           "objectives numbered in quest order, magenta the bot's path.", ""]
-    header = "| Level | Map | " + " | ".join(f"{name} finished | {name} median" for _, name in DIFFICULTIES) + " |"
-    rule = "|---|---|" + "---:|---:|" * len(DIFFICULTIES)
+           "objectives numbered in quest order, magenta the bot's path.", "",
+           "To make it again after changing a level or the bot: build (`cmake --build --preset default`), then "
+           "`tools/balance.py` (every level, seeds 1 to 5, 4 runs at once; `--levels 27-40 --seeds 3 --jobs 2` for a "
+           "part, `--keep-reports FILE` keeps every run's record and `--from-reports FILE` makes the table from "
+           "them again without playing).", "",
+           "## Through the menus", "",
+           "Each level at the mode the menus open its group with: group 1 at Baby, group 2 at Ghost, group 3 at "
+           "NightMare.", "",
+           "| Level | Map | Mode | " + COLUMNS + " |", "|---|---|---|" + COLUMN_RULE]
+    menu_groups = []
     for number, (first, last) in enumerate(GROUPS, 1):
         group = [n for n in levels if first <= n <= last]
         if not group:
             continue
-        out += [f"## Group {number}: levels {first} to {last}", "", header, rule]
+        d = MENU_MODES[number - 1]
         for n in group:
-            cells = [f"{n}: {names.get(n, '').split(': ', 1)[-1]}".rstrip(": ")]
             thumb = maps_folder / f"level{n:02d}.png" if maps_folder else None
-            cells.append(f"![level {n}](maps/level{n:02d}.png)" if thumb and thumb.exists() else "")
-            for d, _ in DIFFICULTIES:
-                finished, played, median = summarise(by_key.get((n, d), []))
-                cells.append(f"{finished}/{played}" if played else "")
-                cells.append(f"{median:.1f} s" if median is not None else ("never" if played else ""))
-            out.append("| " + " | ".join(cells) + " |")
+            picture = f"![level {n}](maps/level{n:02d}.png)" if thumb and thumb.exists() else ""
+            out.append("| " + " | ".join([name_cell(n, names), picture, NAMES[d],
+                                          *Summary(by_key.get((n, d), [])).cells()]) + " |")
+        first_try, finished, played = pooled(group, by_key, d)
+        if played:
+            menu_groups.append(f"group {number} at {NAMES[d]} {first_try / played:.0%} ({first_try}/{played})")
+    if menu_groups:
+        out += ["", "Finished at the first try: " + ", ".join(menu_groups) + "."]
+    out.append("")
+    for number, (first, last) in enumerate(GROUPS, 1):
+        group = [n for n in levels if first <= n <= last]
+        if not group:
+            continue
+        out += [f"## Group {number}: levels {first} to {last}", "",
+                "| Level | Difficulty | " + COLUMNS + " |", "|---|---|" + COLUMN_RULE]
+        for n in group:
+            for d, name in DIFFICULTIES:
+                summary = Summary(by_key.get((n, d), []))
+                if summary.played:
+                    out.append("| " + " | ".join([name_cell(n, names), name, *summary.cells()]) + " |")
         out += ["", group_note(group, by_key), ""]
     return "\n".join(out)
 
@@ -205,7 +278,8 @@ def main(argv):
     parser.add_argument("--nightward", type=Path, default=ROOT / "build/nightward", help="the game executable")
     parser.add_argument("--levels", type=parse_levels, default=list(range(1, 41)), help="levels to play, e.g. 1-13")
     parser.add_argument("--seeds", type=int, default=5, help="seeds 1 to this, per level and difficulty")
-    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2, help="runs at once")
+    parser.add_argument("--jobs", type=int, default=min(4, os.cpu_count() or 2),
+                        help="runs at once (4 unless given: the runs share the machine)")
     parser.add_argument("--timeout", type=float, default=300, help="seconds one run may take before it counts as failed")
     parser.add_argument("--out", type=Path, default=ROOT / "docs/levels.md", help="the table to write")
     parser.add_argument("--no-maps", action="store_true", help="leave the thumbnails out")

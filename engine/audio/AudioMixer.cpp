@@ -78,6 +78,7 @@ void PlaceSource(ALuint id, const AudioSource& s, float gain) {
         ToAL(s.transform().position(), p);
         alSourcei(id, AL_SOURCE_RELATIVE, AL_FALSE);
         alSourcefv(id, AL_POSITION, p);
+        alSourcef(id, AL_REFERENCE_DISTANCE, Mathf::Clamp(s.minDistance, 0.01f, 500.0f));
     } else {
         alSourcei(id, AL_SOURCE_RELATIVE, AL_TRUE);
         alSource3f(id, AL_POSITION, 0, 0, 0);
@@ -87,7 +88,8 @@ void PlaceSource(ALuint id, const AudioSource& s, float gain) {
 ALuint NewSource() {
     ALuint id = 0;
     alGenSources(1, &id);
-    // As loud as authored within a metre, then falling off with the distance.
+    // As loud as authored within the source's minDistance (set as it is placed), then falling
+    // off with the distance.
     alSourcef(id, AL_REFERENCE_DISTANCE, 1.0f);
     alSourcef(id, AL_ROLLOFF_FACTOR, 1.0f);
     alSourcef(id, AL_MAX_DISTANCE, 500.0f);

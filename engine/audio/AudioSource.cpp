@@ -14,6 +14,7 @@ void AudioSource::Bind(ClassBuilder<AudioSource>& b) {
         .Field("playOnAwake", &AudioSource::playOnAwake)
         .Field("mute", &AudioSource::mute)
         .Field("spatialBlend", &AudioSource::spatialBlend)
+        .Field("minDistance", &AudioSource::minDistance)
         .Property("isPlaying", &AudioSource::isPlaying)
         .Property("time", &AudioSource::time)
         .Method("Play", &AudioSource::Play)

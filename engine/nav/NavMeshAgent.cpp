@@ -138,6 +138,15 @@ bool NavMeshAgent::CalculatePathWithin(Vector3 target, float maxLength, NavMeshP
     return mesh && mesh->CalculatePathWithin(position_, target, areaMask, maxLength, path);
 }
 
+float NavMeshAgent::CompletePathLengthWithin(Vector3 target, float maxLength) const {
+    constexpr float none = std::numeric_limits<float>::infinity();
+    if (!isActiveAndEnabled()) return none;
+    const_cast<NavMeshAgent*>(this)->Place();
+    if (!onMesh_) return none;
+    const NavMesh* mesh = NavMeshQueries::Current();
+    return mesh ? mesh->CompletePathLengthWithin(position_, target, areaMask, maxLength) : none;
+}
+
 bool NavMeshAgent::SetPath(const NavMeshPath& path) {
     if (!Place() || path.status == NavMeshPathStatus::PathInvalid || path.corners.empty()) return false;
     path_ = path;

@@ -30,6 +30,7 @@ public:
     float PathLengthLowerBound(Vector3 source, Vector3 target, int areaMask) const override;
     bool CalculatePathWithin(Vector3 source, Vector3 target, int areaMask, float maxLength,
                              NavMeshPath& path) const override;
+    float CompletePathLengthWithin(Vector3 source, Vector3 target, int areaMask, float maxLength) const override;
     void SetObstacleArea(const NavObstacleVolume& volume, int area) override;
 
     // Engine-side access to the Detour mesh, for tools and benchmarks.
@@ -42,6 +43,10 @@ private:
     // The path between two ends already found on the mesh (the filter set for them).
     bool PlanBetween(unsigned int startRef, const float* startOnMesh, unsigned int endRef, float* endOnMesh,
                      NavMeshPath& path) const;
+    // The same plan left in the scratch corners: their count (0 for no path) and whether the walk
+    // stops short of the target.
+    int PlanCorners(unsigned int startRef, const float* startOnMesh, unsigned int endRef, float* endOnMesh,
+                    bool& partial) const;
 
     dtNavMesh* mesh_ = nullptr;
     // Queries mutate the search state, so const queries go through these; main thread only

@@ -132,16 +132,9 @@ void KillerClown::RespawnClown() {
 
 bool KillerClown::CanChasePlayer() {
     if (!agent_ || !player) return false;
-    const nw::Vector3 goal = player->position();
-    // Asked every frame: where no path could be short enough, planning one cannot change the answer.
-    nw::NavMeshPath path;
-    if (!agent_->CalculatePathWithin(goal, chaseDistance, path)) return false;
-    float length = 0;
-    for (size_t i = 1; i < path.corners.size(); ++i)
-        length += nw::Vector3::Distance(path.corners[i - 1], path.corners[i]);
-    // A path that stops short of the player (the player off the walkable area) never counts.
-    if (path.status == nw::NavMeshPathStatus::PathPartial) return false;
-    return length <= chaseDistance;
+    // Asked every frame: where no path could be short enough none is planned, and a path that
+    // stops short of the player (the player off the walkable area) never counts.
+    return agent_->CompletePathLengthWithin(player->position(), chaseDistance) <= chaseDistance;
 }
 
 void KillerClown::ChooseNextWP() {

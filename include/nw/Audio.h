@@ -36,6 +36,9 @@ public:
     bool playOnAwake = true;
     bool mute = false;
     float spatialBlend = 0;
+    // A 3D source plays as loud as authored within this many metres, then falls off with the
+    // distance: a sound that has to carry (a scream down a corridor) gets a wider one.
+    float minDistance = 1;
 
     // Playing the clip or any one-shot that has not run out.
     bool isPlaying() const;

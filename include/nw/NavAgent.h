@@ -55,6 +55,9 @@ public:
     // CalculatePath(target) where a complete path could be at most maxLength long (NavMesh::
     // CalculatePathWithin from the agent): asking the bound and then the path, in one.
     bool CalculatePathWithin(Vector3 target, float maxLength, NavMeshPath& path) const;
+    // The walking length of the complete path CalculatePathWithin(target, maxLength) makes;
+    // positive infinity where it makes none or a partial one (NavMesh::CompletePathLengthWithin).
+    float CompletePathLengthWithin(Vector3 target, float maxLength) const;
     // Follows a path made elsewhere (false for an invalid or empty one, or a disabled agent).
     bool SetPath(const NavMeshPath& path);
 

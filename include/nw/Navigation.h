@@ -5,6 +5,7 @@
 #include "nw/Vector.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -122,6 +123,20 @@ public:
             return false;
         }
         return CalculatePath(source, target, areaMask, path);
+    }
+
+    // The walking length of the complete path CalculatePathWithin(source, target, areaMask,
+    // maxLength) makes (its corners' distances summed in order); positive infinity where it makes
+    // none or only a partial one. Asked every frame by a hunter, so a mesh may answer without
+    // handing the corners out.
+    virtual float CompletePathLengthWithin(Vector3 source, Vector3 target, int areaMask, float maxLength) const {
+        NavMeshPath path;
+        if (!CalculatePathWithin(source, target, areaMask, maxLength, path) ||
+            path.status != NavMeshPathStatus::PathComplete)
+            return std::numeric_limits<float>::infinity();
+        float length = 0;
+        for (size_t i = 1; i < path.corners.size(); ++i) length += Vector3::Distance(path.corners[i - 1], path.corners[i]);
+        return length;
     }
 
     // Gives the floor the mesh built inside an obstacle volume of its geometry the area `area`, or

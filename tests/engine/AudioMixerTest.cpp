@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -213,6 +214,66 @@ TEST(ClipSynth, EveryRecipeMakesItsLengthOfSoundWithinRange) {
         EXPECT_EQ(s.front(), 0.0f);  // faded in: no click
     }
     EXPECT_TRUE(nw::audio::Synthesize("no such recipe", 1, 8000).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The clown's scream against the level's sound bed (the Gameplay scene's ambience at 0.6 and
+// music at 0.5, both on the listener), each rendered alone through the mixer: how many decibels
+// the scream stands out when it starts this far away. A scream that sinks into the bed is no
+// warning.
+float ScreamOverBedDb(float metres) {
+    nw::Engine engine;
+    auto mixer = Loopback();
+    if (!mixer) return 0;
+    engine.AddService(mixer.get());
+    engine.CreateScene("Mix");
+    nw::SceneObject::Create("Ears")->AddComponent<nw::AudioListener>();
+    nw::AudioClip ambience, music, scream;
+    ambience.length = 12;
+    ambience.recipe = "ambience";
+    music.length = 16;
+    music.recipe = "music";
+    scream.length = 1.6f;
+    scream.recipe = "scream";
+    auto add = [](const char* name, nw::AudioClip* clip, float volume, float blend, Vector3 at) {
+        nw::SceneObject* o = nw::SceneObject::Create(name);
+        o->transform().SetPosition(at);
+        auto* s = o->AddComponent<nw::AudioSource>();
+        s->clip = clip;
+        s->volume = volume;
+        s->spatialBlend = blend;
+        s->playOnAwake = false;
+        return s;
+    };
+    nw::AudioSource* bed[] = {add("Ambience", &ambience, 0.6f, 0, {}), add("Music", &music, 0.5f, 0, {})};
+    nw::AudioSource* voice = add("Clown", &scream, 1, 1, {0, 0, metres});
+    voice->minDistance = 14;  // as the levels' clown has it
+    auto loudness = [&](std::initializer_list<nw::AudioSource*> playing) {
+        for (nw::AudioSource* s : playing) s->Play();
+        engine.Step();
+        double sum = 0;
+        const std::vector<float> samples = mixer->RenderSamples(kRate * 3 / 2);
+        for (float v : samples) sum += double(v) * v;
+        for (nw::AudioSource* s : playing) s->Stop();
+        engine.Step();
+        mixer->RenderSamples(kRate / 10);
+        return std::sqrt(sum / samples.size());
+    };
+    const double bedRms = loudness({bed[0], bed[1]});
+    const double screamRms = loudness({voice});
+    return static_cast<float>(20 * std::log10(screamRms / bedRms));
+}
+
+TEST(MixerClown, TheScreamStandsWellOutOfTheLevelsSoundBed) {
+    // From beside the player out to where the chase begins at Ghost (14 m) and at NightMare.
+    for (float metres : {2.0f, 8.0f, 14.0f, 23.0f}) {
+        const float db = ScreamOverBedDb(metres);
+        std::printf("scream %4.1f m away: %+.1f dB over the ambience and music\n", metres, db);
+        EXPECT_GT(db, metres <= 14 ? 10.0f : 6.0f) << metres << " m";
+    }
 }
 
 }  // namespace

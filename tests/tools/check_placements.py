@@ -18,10 +18,10 @@ UNUSED_BY_DESIGN = {"LevelSelection", "GMSceneManager", "ModeManager"}
 
 # Classes not placed yet, each a gap still to close: take a class off once the content places it.
 NOT_YET_PLACED = {
-    "ActivateCreater", "BillBoard", "CanvasInteract", "Checker", "DespawnAIIfOutOfRange", "DontDestroyOnLOAD",
+    "BillBoard", "CanvasInteract", "DontDestroyOnLOAD",
     "Intelligent2DArrow", "KeyPadRay", "MapNavigation", "PortalTeleporter",
-    "RandomPointOnNavMesh", "SceneLoader", "ClownGait", "ClownCatch", "ScrollBarIncrementer", "Spawner", "Spider", "TextAnimation", "TriggerAnimSound",
-    "WanderingAI", "fly", "hitfx",
+    "SceneLoader", "ScrollBarIncrementer", "TextAnimation", "TriggerAnimSound",
+    "fly", "hitfx",
 }
 
 REGISTER = re.compile(r"NW_(?:REGISTER|STATE_BEHAVIOUR)\(\s*([A-Za-z_][\w:]*)")

@@ -18,13 +18,16 @@ def spider_body():
     return node("Body", None, None, parts)
 
 
-def spider(name, position, id, dead_id, active=True):
-    """A spider that wanders round where it is, skitters as it goes, is despawned once the player is
-    18 m away, and dies under the player's foot (its dead version takes its place)."""
+def spider(name, position, id, dead_id, active=True, roams=False):
+    """A spider that wanders round where it is (or, roaming, runs from one point of the floor to the
+    next), skitters as it goes, is despawned once the player is 18 m away, and dies under the
+    player's foot (its dead version takes its place)."""
     kill = [call(id, "Spider.KillSpider")]
+    walk = (comp("RandomPointOnNavMesh", {"range": 5, "maximumTriesToFindPoint": 5, "destinationReachedTreshold": 0.4}) if roams
+            else comp("WanderingAI", {"wanderRadius": 3, "wanderTimer": 2.5}))
     return node(name, position, [
         comp("NavMeshAgent", {"speed": 1.4, "angularSpeed": 540, "acceleration": 6, "stoppingDistance": 0.2, "radius": 0.2, "height": 0.3}),
-        comp("WanderingAI", {"wanderRadius": 3, "wanderTimer": 2.5}),
+        walk,
         comp("DespawnAIIfOutOfRange", {"enemyType": 0, "despawnDistance": 18}),
         comp("Spider", {"spiderDead": ref(dead_id)}),
         comp("AudioSource", {"clip": asset("data/audio/spider.json"), "loop": True, "playOnAwake": True, "spatialBlend": 1, "volume": 0.7}),
@@ -49,7 +52,7 @@ def spider_template():
 def nest(prefix, points):
     """Round an altar: local points in front of it. A spawner brings two spiders in, one after the
     other; a pack of two waits for the player to come near and goes when the player leaves; a
-    checker notes a creature at the nest."""
+    checker notes a creature at the nest; a roamer runs about the room."""
     spawn_ids = [f"{prefix}_spawn{k}" for k in range(len(points))]
     pack, dead, pack_ids = [], [], []
     for k, (x, z) in enumerate(points):
@@ -58,6 +61,9 @@ def nest(prefix, points):
         dead.append(dead_spider(f"DeadSpider{k}", [x, 0.05, z], did))
         pack_ids.append(pid)
     spawns = [node(f"SpawnPoint{k}", [x, 0.05, z], id=spawn_ids[k]) for k, (x, z) in enumerate(points)]
+    # One more runs about the room from the start: the first the player sees of the nest.
+    pack.append(spider("Roamer", [0, 0.05, -1.2], f"{prefix}_roamer", f"{prefix}_roamerDead", roams=True))
+    dead.append(dead_spider("DeadRoamer", [0, 0.05, -1.2], f"{prefix}_roamerDead"))
     return node("Nest", None, [
         comp("Spawner", {"templateToSpawn": asset(SPIDER_TEMPLATE), "amountToSpawn": 2, "delayBetweenSpawns": 6,
                          "spawnOnAwake": True, "spawnPoints": [ref(s) for s in spawn_ids]})],

@@ -8,7 +8,7 @@ import keycodes
 import saving
 from pieces import (METAL, PAPER, WOOD, asset, box_collider, call, candle_body, comp, door, flame,
                     flicker_lamp, material, mesh, node, ref, room_lamp, silhouette, usable, AUDIO_DOOR)
-from creatures import police_officer
+from creatures import nest, police_officer
 from planfile import DIRS
 
 YAW = {(0, 1): 0, (1, 0): 90, (0, -1): 180, (-1, 0): 270}
@@ -186,10 +186,10 @@ def k_offering(plan, obj, ctx):
                            [call(obj.id, f"Candle.{op}"), call(pid, "ActiveSwitch.SetActive", True), call(obj.id, "Candle.Action")],
                            [0.5, 1.0, 0.6], [dx, 1.4, -0.1], once=True))
     gate = node("Use", None, [comp("ActiveSwitch")], uses, id=obj.id + "_use", active=not gated)
-
+    ctx.creatures = True
     b = Built(obj, "Puzzles", node(name_of(obj, "Altar", ctx.counts), [x, 0, z], [
         altar, box_collider([1.6, 0.9, 0.6], center=[0, 0.45, 0]), mesh("box", [1.6, 0.9, 0.6], WOOD, center=[0, 0.45, 0])],
-        props + [gate], id=obj.id, rotation=[0, yaw, 0]))
+        props + [gate, nest(obj.id, [(-1.1, -1.7), (1.1, -1.7)])], id=obj.id, rotation=[0, yaw, 0]))
     b.done, b.gate = altar["fields"]["onSuccess"], gate["id"]
     b.obstacles.append(((x, 0.45, z), rotated([1.6, 0.9, 0.6], yaw)))
     for dx, prompt in ((-0.45, "Place the spider"), (0.45, "Place the rat")):

@@ -15,6 +15,7 @@ import sys
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
 import keycodes  # noqa: E402
+import walking  # noqa: E402
 from kinds import KINDS, NOT_IN_MAP, Built, footprint as footprint_of  # noqa: E402
 from pieces import (asset, call, ceiling_lamp, clown, comp, game_over_canvas, material, mesh, node, path_line,  # noqa: E402
                     puzzle_canvas, ref, solid_box, box_collider)
@@ -347,7 +348,8 @@ def exit_piece(plan):
     x1, z1 = plan.world(max(cs), max(rs))
     w, d = max(cs) - min(cs) + 1, max(rs) - min(rs) + 1
     x, z = (x0 + x1) / 2, (z0 + z1) / 2
-    # The sign and the painted door on the wall behind the exit.
+    # The sign and the painted door on the wall behind the exit; the sign above the door, not on
+    # it, so that their faces do not fight for the same depth.
     back = None
     for dc, dr in ((0, 1), (0, -1), (1, 0), (-1, 0)):
         if all(plan.is_wall(c + dc, r + dr) for c, r in plan.exit_cells if (c + dc, r + dr) not in plan.exit_cells):
@@ -361,7 +363,7 @@ def exit_piece(plan):
     oz = back[1] * (d / 2 - 0.04)
     return node("Exit", [x, 1.25, z], [
         box_collider([w, 2.5, d], trigger=True), comp("LevelExit", {"onPlayerEntered": [call("root", "Level.FinishLevel")]})], [
-        node("ExitSign", [ox, 1.05, oz], [
+        node("ExitSign", [ox, 1.25, oz], [
             mesh("box", [0.7, 0.22, 0.06], material([0.1, 0.9, 0.3, 1], emission=[0.15, 1.2, 0.35, 1]), shadows=False),
             comp("Light", {"type": "point", "color": [0.25, 1, 0.45, 1], "intensity": 0.9, "range": 5})], rotation=[0, yaw, 0]),
         node("ExitDoor", [ox, -0.05, oz], [mesh("box", [1.1, 2.3, 0.06], material([0.3, 0.32, 0.3, 1], "metal", [0.5, 0.5]))],
@@ -415,72 +417,14 @@ def start_yaw(plan):
 
 
 def walkthrough(plan, ctx, nn, built, targets, root):
-    L = f"/Level{nn:02d}"
-    at = paths(root)
-    out = [HEADER.format(nn=f"{nn:02d}"),
-           f"# Level {nn} solved step by step: the player is put beside each objective in turn, faces it and uses it;",
-           "# the next objective shows, the doors it opens open, and the exit finishes the level.",
-           "prefs delete-all", "prefs set difficultyLevel int 0", f"prefs set bOOlleVEl{nn - 1}UNLOCkedbOOl int 1",
-           f"call asset:data/levels.json LevelsData.SetCurrentLevelIndex {nn - 1}", "scene Gameplay", "seconds 0.2",
-           f"expect-active {L} true", "press /HUD/LevelStartPanel/GoButton", "frames 2",
-           'expect-no-log "warning: "', 'expect-no-log "error: "',
-           "set /_FPSPlayer FPSPlayer.smoothLook false", "set /_FPSPlayer FPSPlayer.sensitivityX 1",
-           *keycodes.walkthrough_lines(ctx, L),
-           f"expect /HUD/QuestText Text.text {json.dumps(plan.steps[0].text)}"]
-    yaw = float(start_yaw(plan))
-    for o in plan.objects.values():
-        # Every door the player opens by hand opens.
-        if o.kind != "door" or o.p("locked") in ("1", "yes", "true"):
-            continue
-        c, r = o.cells[0]
-        x, z, _, _ = footprint_of(plan, o)
-        sides = [(0, 1), (0, -1)] if built[o.letter].along_x else [(1, 0), (-1, 0)]
-        for dc, dr in sides:
-            if plan.is_floor(c + dc, r + dr) and plan.cell(c + dc, r + dr) not in plan.objects:
-                break
-        face = {(0, 1): 180, (0, -1): 0, (1, 0): 270, (-1, 0): 90}[(dc, dr)]
-        turn = ((face - yaw + 180) % 360) - 180
-        yaw = face
-        out += [f"echo the door {at[o.id]} opens", f"move /_FPSPlayer {fmt(x + dc * 1.2)} 1 {fmt(z + dr * 1.2)}"]
-        if abs(turn) > 1e-6:
-            out.append(f"look {int(round(turn * 10))} 0")
-        out += ["frames 2", 'expect /_FPSPlayer InteractionManager.prompt "Open the door"', "key e tap", "frames 2",
-                f"expect {at[o.id]} Door.isClosed false"]
-    for i, s in enumerate(plan.steps):
-        out.append(f"echo step {i + 1}: {s.text}")
-        if s.letter == "E":
-            x, z = exit_center(plan)
-            out += [f"move /_FPSPlayer {fmt(x)} 1 {fmt(z)}", "frames 3", f'expect-analytics "Level {nn} Finished"',
-                    "expect-active /HUD/LevelFinishedPanel true"]
-            break
-        b = built[s.letter]
-        for use in b.uses:
-            if use[0] == "walk":
-                out += [f"move /_FPSPlayer {fmt(use[1])} 1 {fmt(use[2])}", "frames 3"]
-                continue
-            _, x, z, face, prompt, extra = use
-            turn = ((face - yaw + 180) % 360) - 180
-            yaw = face
-            out += [f"move /_FPSPlayer {fmt(x)} 1 {fmt(z)}"]
-            if abs(turn) > 1e-6:
-                out.append(f"look {int(round(turn * 10))} 0")
-            out += ["frames 2", f"expect /_FPSPlayer InteractionManager.prompt {json.dumps(prompt)}", "key e tap", "frames 2"]
-            out += [e.replace("{L}", L) for e in extra]
-        nxt = plan.steps[i + 1]
-        out.append(f"expect /HUD/QuestText Text.text {json.dumps(nxt.text)}")
-        out.append(f"expect {L}/Puzzles/PathLine mapPathCreator.endTransform {json.dumps(at[targets[i + 1]])}")
-        for verb, arg in s.actions:
-            if verb == "open":
-                o = plan.objects[arg]
-                out.append(f"expect {at[o.id if o.kind == 'door' else o.id + '_leaf']} Door.isClosed false")
-        wait = delay_to_cutscene(plan, s.actions)
-        if wait is not None:
-            out += [f"seconds {fmt(wait + 0.3)}", f"expect {L}/Puzzles/Cinematics TimelineCinematicsManager.isPlaying true",
-                    f"press {L}/PuzzleCanvas/SkipButton", "frames 10",
-                    f"expect {L}/Puzzles/Cinematics TimelineCinematicsManager.isPlaying false",
-                    "expect /_FPSPlayer InteractionManager.playerEnabled true"]
-    out.append(f"echo level {nn} done")
-    return "\n".join(out) + "\n"
+    """The level walked from the start to the exit (tools/levelgen/walking.py)."""
+    helpers = {"header": HEADER, "start_yaw": start_yaw, "exit_center": exit_center,
+               "delay_to_cutscene": delay_to_cutscene, "fmt": fmt, "footprint": footprint_of,
+               "keycode_lines": keycodes.walkthrough_lines}
+    try:
+        return walking.script(plan, ctx, nn, built, targets, paths(root), helpers, root)
+    except walking.NoWay as e:
+        plan.err(None, f"the walkthrough: {e}")
 
 
 def exit_center(plan):

@@ -244,22 +244,14 @@ def clown(position, waypoint_ids, blood_ids):
     return node("KillerClown", position, [
         comp("NavMeshAgent", {"speed": 3.5, "angularSpeed": 360, "acceleration": 8, "stoppingDistance": 1.2, "radius": 0.4, "height": 2.0}),
         comp("Animator", {"controller": asset("data/anim/clown.json")}),
-        comp("AudioSource", {"clip": asset("data/audio/clown_scream.json"), "playOnAwake": False, "spatialBlend": 1}),
+        # The scream carries: full as far as the Ghost clown senses (14 m), so it stands out of the ambience and the music.
+        comp("AudioSource", {"clip": asset("data/audio/clown_scream.json"), "playOnAwake": False, "spatialBlend": 1, "minDistance": 14}),
         comp("CapsuleCollider", {"center": [0, 0.95, 0], "radius": 0.4, "height": 1.9}),
-        comp("KillerClown", fields)],
+        comp("KillerClown", fields)] + clown_motion(),
         [node("Warning", None, [comp("AudioSource", {"clip": asset("data/audio/clown_warning.json"), "loop": True, "spatialBlend": 1})],
               id="clownWarning"),
-         clown_figure_still()], id="clown")
-
-
-def clown_figure_still():
-    """The figure as the levels ship it for now: every part straight under the figure. The pivoted
-    figure above (clown_figure, with clown_motion) waits for the bot's tests on level 12."""
-    parts = []
-    for name, kind, size, pos, rot, color, tex, emission, scale in CLOWN_PARTS:
-        shadows = not (emission and name.startswith("Eye"))
-        parts.append(node(name, pos, [mesh(kind, size, material(color, tex, scale, emission), shadows=shadows)], rotation=rot))
-    return node("Figure", None, None, parts)
+         clown_catch_sound(),
+         clown_figure()], id="clown")
 
 
 def silhouette(name, id, position, active, with_switch):

@@ -56,6 +56,10 @@ class PlanErrors(unittest.TestCase):
         walk = files["tests/game/levels/walkthroughs/level05.nwc"]
         self.assertIn('expect /HUD/QuestText Text.text "Place the fuse"', walk)
         self.assertIn("expect /Level05/Props/Door Door.isClosed false", walk)
+        # Walked, not put in place: the walk key and the pointer move the player.
+        self.assertNotIn("move /_FPSPlayer", walk)
+        self.assertIn("prefs set difficultyLevel int 2", walk)
+        self.assertIn("key w down", walk)
 
     def test_broken_plans_name_line_and_fault(self):
         cases = [

@@ -12,18 +12,22 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace {
 
 using nw::Vector3;
 
-// The answer from a full path query, as the chase test gave it before the shortcut.
-bool PlannedAnswer(const nw::NavMeshAgent& agent, Vector3 goal, float chaseDistance) {
+// The answer from a full path query, as the chase test gave it before the shortcut, and the
+// length of that path when it is complete (infinity otherwise).
+bool PlannedAnswer(const nw::NavMeshAgent& agent, Vector3 goal, float chaseDistance, float* completeLength) {
+    *completeLength = std::numeric_limits<float>::infinity();
     nw::NavMeshPath path;
     if (!agent.CalculatePath(goal, path)) return false;
     float length = 0;
     for (size_t i = 1; i < path.corners.size(); ++i) length += Vector3::Distance(path.corners[i - 1], path.corners[i]);
+    if (path.status == nw::NavMeshPathStatus::PathComplete) *completeLength = length;
     return path.status != nw::NavMeshPathStatus::PathPartial && length <= chaseDistance;
 }
 
@@ -55,7 +59,14 @@ TEST(KillerClownSensing, SkippingHopelessPathQueriesNeverChangesTheAnswer) {
                 for (float z = -12; z <= 12; z += 1.25f) {
                     const Vector3 at{x, 1, z};
                     player->transform().SetPosition(at);
-                    const bool expected = PlannedAnswer(*agent, at, chaseDistance);
+                    float planned = 0;
+                    const bool expected = PlannedAnswer(*agent, at, chaseDistance, &planned);
+                    // The length without the corners is the planned path's, to the bit, wherever
+                    // the chase distance lets a path be planned.
+                    if (planned <= chaseDistance) {
+                        ASSERT_EQ(agent->CompletePathLengthWithin(at, chaseDistance), planned)
+                            << "player at (" << x << ", " << z << ")";
+                    }
                     skipped += agent->PathLengthLowerBound(at) > chaseDistance;
                     chased += expected;
                     ++cases;
