@@ -780,7 +780,8 @@ SqlitePreferenceStore::SqlitePreferenceStore(fs::path file, SqlitePrefsOptions o
         unsaved_.Merge(*pending);
         earlierRunKept_ = pending->size();
     }
-    reopener_ = std::make_unique<Reopener>(file_, options_);
+    // Without threads there is no one to keep trying: the changes are kept for the next start.
+    if (os::HasThreads()) reopener_ = std::make_unique<Reopener>(file_, options_);
 }
 
 void SqlitePreferenceStore::StartWriting(Opened opened) {
