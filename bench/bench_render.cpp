@@ -130,6 +130,7 @@ void BM_Frame(benchmark::State& state) {
     state.counters["lights"] = stats.lights;
     state.counters["shadow_map"] = stats.shadowMap;
     state.counters["ui_batches"] = stats.uiBatches;
+    state.counters["program_changes"] = stats.programChanges;
     state.counters["render_w"] = stats.renderWidth;
     state.SetLabel(nw::QualitySettings::names()[static_cast<size_t>(quality)]);
 }

@@ -4,9 +4,11 @@
 #include "engine/console/Console.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LogSink.h"
+#include "engine/input/InputRecording.h"
 #include "engine/kits/fps/SavedGame.h"
 #include "engine/prefs/MemoryPreferenceStore.h"
 #include "engine/scene/ContentLibrary.h"
+#include "nw/UI.h"
 
 #include <nlohmann/json.hpp>
 
@@ -138,6 +140,27 @@ int SavedGame(const uint8_t* data, size_t size) {
         if (again.records[i].name != game.records[i].name || again.records[i].intValue != game.records[i].intValue ||
             again.records[i].boolValue != game.records[i].boolValue || again.records[i].text != game.records[i].text)
             std::abort();
+    return 0;
+}
+
+int RecordedPlay(const uint8_t* data, size_t size) {
+    Quiet();
+    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    InputRecording recording;
+    std::string why;
+    if (!InputRecording::Read(in, "fuzz.rec", &recording, &why)) return 2;
+    if (recording.end > kMaxReplayFrames) return 0;
+
+    // As `--replay` runs one: the headless screen the window had, the fixed clock.
+    Screen::SetResolution(1280, 720);
+    MemoryPreferenceStore prefs;
+    Engine engine(EngineOptions{.contentDir = NIGHTWARD_CONTENT_DIR, .headless = true, .virtualClock = true});
+    std::ostringstream out, err;
+    Console console(engine, out, err);
+    engine.SetPrefs(&prefs);
+    ads::AdNetworks adNetworks(engine);
+    if (int status = console.LoadScene("Gameplay"); status != kConsoleOk) return status;
+    ReplayInput(engine, recording);
     return 0;
 }
 

@@ -20,4 +20,12 @@ inline constexpr long long kMaxScriptFrames = 6000;
 // back to text that reads the same.
 int SavedGame(const uint8_t* data, size_t size);
 
+// The bytes are a recorded play (`--record`): read as `--replay` reads one and, when it reads,
+// played against the shipped content in the Gameplay scene (as `--replay FILE --scene Gameplay`),
+// where a level takes the input. Recordings longer than kMaxReplayFrames are skipped, as long
+// scripts are.
+int RecordedPlay(const uint8_t* data, size_t size);
+
+inline constexpr long long kMaxReplayFrames = 3000;
+
 }  // namespace nw::fuzz

@@ -1,5 +1,5 @@
 // Runs kept inputs through the fuzz entry points with any compiler, so inputs that once crashed
-// stay fixed in every build: `nightward_fuzz_regress scene|console|saved FILE_OR_FOLDER...`.
+// stay fixed in every build: `nightward_fuzz_regress scene|console|saved|replay FILE_OR_FOLDER...`.
 #include "fuzz/FuzzTargets.h"
 
 #include <algorithm>
@@ -14,8 +14,8 @@ namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
     const std::string kind = argc >= 2 ? argv[1] : "";
-    if (argc < 3 || (kind != "scene" && kind != "console" && kind != "saved")) {
-        std::fprintf(stderr, "usage: %s scene|console|saved FILE_OR_FOLDER...\n", argv[0]);
+    if (argc < 3 || (kind != "scene" && kind != "console" && kind != "saved" && kind != "replay")) {
+        std::fprintf(stderr, "usage: %s scene|console|saved|replay FILE_OR_FOLDER...\n", argv[0]);
         return 2;
     }
     std::vector<fs::path> files;
@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
         const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
         int status = kind == "scene"     ? nw::fuzz::SceneFile(data, bytes.size())
                      : kind == "console" ? nw::fuzz::ConsoleScript(data, bytes.size())
-                                         : nw::fuzz::SavedGame(data, bytes.size());
+                     : kind == "saved"   ? nw::fuzz::SavedGame(data, bytes.size())
+                                         : nw::fuzz::RecordedPlay(data, bytes.size());
         std::printf("ran (status %d)\n", status);
     }
     std::printf("%zu inputs ran without a crash\n", files.size());

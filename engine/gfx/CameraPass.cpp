@@ -5,6 +5,7 @@
 #include "nw/Transform.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace nw::gfx {
 namespace {
@@ -12,6 +13,15 @@ namespace {
 struct Ranked {
     const DrawItem* item;
     float distance;
+};
+
+// What one mesh draws with: the lights that reach it, its texture, the program for those.
+struct Surface {
+    const DrawItem* item;
+    std::array<float, 4 * shaders::kMaxLights> pos, color, dir;
+    int lights = 0, shadowAt = -1;
+    GLuint texture = 0;
+    SceneProgram* program = nullptr;
 };
 
 // Opaque nearest first, so the depth test spares the software renderer hidden pixels;
@@ -26,6 +36,23 @@ void RankForView(const std::vector<DrawItem>& items, const Mat4& vp, Vector3 eye
     }
     std::sort(opaque.begin(), opaque.end(), [](const Ranked& a, const Ranked& b) { return a.distance < b.distance; });
     std::sort(blended.begin(), blended.end(), [](const Ranked& a, const Ranked& b) { return a.distance > b.distance; });
+}
+
+// Solid surfaces in bands of distance, nearest band first (the depth test still spares most hidden
+// pixels), and within a band by program and texture, so that fewer state changes come between draws.
+void SortByState(const std::vector<Ranked>& ranked, std::vector<Surface>& surfaces) {
+    constexpr float kBand = 3;  // metres
+    std::vector<size_t> order(surfaces.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    auto band = [&ranked](size_t i) { return static_cast<int>(ranked[i].distance / kBand); };
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const Surface &x = surfaces[a], &y = surfaces[b];
+        return std::tuple(band(a), x.program, x.texture) < std::tuple(band(b), y.program, y.texture);
+    });
+    std::vector<Surface> sorted;
+    sorted.reserve(surfaces.size());
+    for (size_t i : order) sorted.push_back(surfaces[i]);
+    surfaces = std::move(sorted);
 }
 
 }  // namespace
@@ -89,7 +116,7 @@ void Renderer::Impl::DrawShadowMap(const Mat4& lightViewProj, int size) {
 namespace {
 
 // The scene programs' per-camera and per-mesh uniforms: each mesh draws with the variant for the
-// lights that reach it; what the last draw left bound is not set again.
+// lights that reach it and its kind of texture; what the last draw left bound is not set again.
 class SurfaceDrawer {
 public:
     SurfaceDrawer(Renderer::Impl& g, const CameraView& view, const Mat4& vp, const Mat4& shadowMatrix,
@@ -97,33 +124,45 @@ public:
         : g_(g), view_(view), vp_(vp), shadowMatrix_(shadowMatrix), lights_(lights), stats_(stats),
           serial_(++g.cameraSerial) {}
 
-    void Draw(const DrawItem& it) {
-        const MeshRenderer& r = *it.renderer;
-        const Material& m = r.material;
+    Surface Prepare(const DrawItem& it) {
+        Surface s{&it, {}, {}, {}};
+        const Material& m = it.renderer->material;
         // Only the lights that reach this mesh.
-        std::array<float, 4 * shaders::kMaxLights> pos{}, color{}, dir{};
-        int count = 0, shadowAt = -1;
         for (int i = 0; i < lights_.count; ++i) {
             Vector3 lp{lights_.pos[i * 4], lights_.pos[i * 4 + 1], lights_.pos[i * 4 + 2]};
             if (DistanceToBox(lp, it.boundsMin, it.boundsMax) >= lights_.pos[i * 4 + 3]) continue;
-            if (i == lights_.shadowIndex) shadowAt = count;
+            if (i == lights_.shadowIndex) s.shadowAt = s.lights;
+            const int at = s.lights++ * 4;
             for (int k = 0; k < 4; ++k) {
-                pos[count * 4 + k] = lights_.pos[i * 4 + k];
-                color[count * 4 + k] = lights_.color[i * 4 + k];
-                dir[count * 4 + k] = lights_.dir[i * 4 + k];
+                s.pos[at + k] = lights_.pos[i * 4 + k];
+                s.color[at + k] = lights_.color[i * 4 + k];
+                s.dir[at + k] = lights_.dir[i * 4 + k];
             }
-            ++count;
+            const float range = lights_.pos[i * 4 + 3];
+            s.pos[at + 3] = 1.0f / (range * range);  // the shader needs no square root for the falloff
         }
-        SceneProgram* program = g_.Scene(count, shadowAt >= 0);
-        if (!program) return;
-        Use(*program);
-        const SceneUniforms& u = program->u;
-        if (count) {
-            glUniform4fv(u.lightPos, count, pos.data());
-            glUniform4fv(u.lightColor, count, color.data());
-            glUniform4fv(u.lightDir, count, dir.data());
+        // A render texture (a camera's live view) shows in place of the named texture.
+        s.texture = m.mainTexture ? g_.Image(*m.mainTexture).color : m.texture.empty() ? 0 : g_.Texture(m.texture);
+        const shaders::SceneTexture kind = !s.texture      ? shaders::SceneTexture::None
+                                           : m.mainTexture ? shaders::SceneTexture::CameraView
+                                                           : shaders::SceneTexture::Picture;
+        s.program = g_.Scene(s.lights, s.shadowAt >= 0, kind);
+        return s;
+    }
+
+    void Draw(const Surface& s) {
+        if (!s.program) return;
+        const DrawItem& it = *s.item;
+        const MeshRenderer& r = *it.renderer;
+        const Material& m = r.material;
+        Use(*s.program);
+        const SceneUniforms& u = s.program->u;
+        if (s.lights) {
+            glUniform4fv(u.lightPos, s.lights, s.pos.data());
+            glUniform4fv(u.lightColor, s.lights, s.color.data());
+            glUniform4fv(u.lightDir, s.lights, s.dir.data());
         }
-        if (shadowAt >= 0) glUniform1i(u.shadowLight, shadowAt);
+        if (s.shadowAt >= 0) glUniform1i(u.shadowLight, s.shadowAt);
         glUniformMatrix4fv(u.model, 1, GL_FALSE, it.model.data());
         glUniformMatrix3fv(u.normalMat, 1, GL_FALSE, it.normal.data());
         glUniform3f(u.size, it.size.x, it.size.y, it.size.z);
@@ -132,10 +171,7 @@ public:
         glUniform4f(u.uvST, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
         glUniform4f(u.color, m.color.r, m.color.g, m.color.b, m.color.a);
         glUniform3f(u.emission, m.emission.r, m.emission.g, m.emission.b);
-        // A render texture (a camera's live view) shows in place of the named texture.
-        GLuint tex = m.mainTexture ? g_.Image(*m.mainTexture).color : m.texture.empty() ? 0 : g_.Texture(m.texture);
-        glUniform1i(u.hasTex, !tex ? 0 : m.mainTexture ? 2 : 1);
-        if (tex != texture_) glBindTexture(GL_TEXTURE_2D, texture_ = tex);
+        if (s.texture && s.texture != texture_) glBindTexture(GL_TEXTURE_2D, texture_ = s.texture);
         // Planes and quads are seen from both sides.
         const bool cull = !TwoSided(r.mesh);
         if (cull != culling_) (culling_ = cull) ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
@@ -143,6 +179,7 @@ public:
         if (mesh.vao != vao_) glBindVertexArray(vao_ = mesh.vao);
         glDrawElements(GL_TRIANGLES, mesh.count, GL_UNSIGNED_SHORT, nullptr);
         ++stats_.meshes;
+        if (g_.capture && view_.vignette > 0) g_.CaptureSurface(it, s.lights, s.shadowAt >= 0, s.texture != 0);
     }
 
     // After another program has drawn (the overlay), nothing is taken as bound.
@@ -153,7 +190,10 @@ public:
 
 private:
     void Use(SceneProgram& p) {
-        if (p.program != program_) glUseProgram(program_ = p.program);
+        if (p.program != program_) {
+            glUseProgram(program_ = p.program);
+            ++stats_.programChanges;
+        }
         if (p.cameraSerial == serial_) return;
         // This camera's uniforms, once per variant it uses.
         p.cameraSerial = serial_;
@@ -242,14 +282,13 @@ void Renderer::Impl::DrawCamera(const CameraView& view, const FrameSettings& set
     stats.lights = std::max(stats.lights, lights.count);
     std::vector<Ranked> opaque, blended;
     RankForView(items, vp, eye, opaque, blended);
-    for (const Ranked& r : opaque) surfaces.Draw(*r.item);
+    if (capture && view.vignette > 0) CaptureView(vp, lights);
+    std::vector<Surface> solid;
+    solid.reserve(opaque.size());
+    for (const Ranked& r : opaque) solid.push_back(surfaces.Prepare(*r.item));
+    SortByState(opaque, solid);
+    for (const Surface& s : solid) surfaces.Draw(s);
     glEnable(GL_CULL_FACE);
-    if (capture && view.vignette > 0) {
-        std::vector<const DrawItem*> drawn;
-        for (const auto* list : {&opaque, &blended})
-            for (const Ranked& r : *list) drawn.push_back(r.item);
-        CaptureSurfaces(vp, drawn);
-    }
 
     clock.Enter(RenderStage::Overlay);
     DrawOverlay(*this, cam, vp);
@@ -261,7 +300,7 @@ void Renderer::Impl::DrawCamera(const CameraView& view, const FrameSettings& set
         // The picture stays opaque: see-through surfaces blend colour, not the alpha channel.
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
         glDepthMask(GL_FALSE);
-        for (const Ranked& r : blended) surfaces.Draw(*r.item);
+        for (const Ranked& r : blended) surfaces.Draw(surfaces.Prepare(*r.item));
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }

@@ -5,6 +5,7 @@
 
 #include "engine/os/egl/Offscreen.h"
 #include "engine/gfx/Renderer.h"
+#include "nw/Rendering.h"
 #include "nw/SceneObject.h"
 #include "nw/UI.h"
 
@@ -14,7 +15,7 @@
 namespace nw::gfx {
 
 namespace {
-bool ParsePixel(const std::string& text, int limit, int* out) {
+bool ParseIndex(const std::string& text, int limit, int* out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), *out);
     return ec == std::errc() && end == text.data() + text.size() && *out >= 0 && *out < limit;
 }
@@ -33,13 +34,26 @@ bool HandleGfxCommand(const std::vector<std::string>& words, std::string* error,
         if (output) *output = "screenshot: " + words[1];
         return true;
     }
+    if (command == "quality") {
+        const int levels = static_cast<int>(QualitySettings::names().size());
+        int level = QualitySettings::GetQualityLevel();
+        if (words.size() > 2 || (words.size() == 2 && !ParseIndex(words[1], levels, &level))) {
+            *error = fmt::format("quality takes an optional LEVEL from 0 to {}", levels - 1);
+            return false;
+        }
+        if (words.size() == 2) QualitySettings::SetQualityLevel(level);
+        if (output)
+            *output = fmt::format("quality: {} {} ({})", level, QualitySettings::names()[static_cast<size_t>(level)],
+                                  QualitySettings::description(level));
+        return true;
+    }
     // expect-drawn-at X Y NAME
     if (words.size() != 4) {
         *error = "expect-drawn-at takes X Y NAME";
         return false;
     }
     int x = 0, y = 0;
-    if (!ParsePixel(words[1], Screen::width(), &x) || !ParsePixel(words[2], Screen::height(), &y)) {
+    if (!ParseIndex(words[1], Screen::width(), &x) || !ParseIndex(words[2], Screen::height(), &y)) {
         *error = fmt::format("expect-drawn-at: ({}, {}) is not a pixel of the {}x{} screen", words[1], words[2],
                              Screen::width(), Screen::height());
         return false;
@@ -75,6 +89,12 @@ const bool g_added =
                        .summary = "writes the current frame as a PNG (its folder must exist); headless, the scene is "
                                   "drawn offscreen now at the screen's size (`--window`)",
                        .run = [](Console& c, ConsoleWords& w) { return RunGfx(c, w, "screenshot"); }}) &&
+    AddConsoleCommand({.name = "quality",
+                       .usage = "quality [LEVEL]",
+                       .section = "Pictures",
+                       .summary = "prints the quality level the frames are drawn at, or sets it (0 Very Low to 5 "
+                                  "Ultra) until the game's settings set it again",
+                       .run = [](Console& c, ConsoleWords& w) { return RunGfx(c, w, "quality"); }}) &&
     AddConsoleCommand({.name = "expect-drawn-at",
                        .usage = "expect-drawn-at X Y NAME",
                        .section = "Pictures",

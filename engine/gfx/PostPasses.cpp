@@ -6,6 +6,8 @@
 #include "nw/Log.h"
 #include "nw/Material.h"
 
+#include <algorithm>
+
 namespace nw::gfx {
 
 void Renderer::Impl::Blit(const RenderTexture& source, const RenderTexture& destination, const Material* material,
@@ -33,11 +35,10 @@ void Renderer::Impl::Blit(const RenderTexture& source, const RenderTexture& dest
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, from.color);
     if (bloom) {
-        const GLuint p = bloomProgram;
+        const GLuint p = bloomPrograms[static_cast<size_t>(std::clamp(pass, 0, shaders::kBloomPasses - 1))];
         glUseProgram(p);
         glUniform1i(glGetUniformLocation(p, "uMainTex"), 0);
         glUniform1i(glGetUniformLocation(p, "uBloomTex"), 1);
-        glUniform1i(glGetUniformLocation(p, "uPass"), pass);
         glUniform1f(glGetUniformLocation(p, "uBloomAmount"), material->GetFloat("_BloomAmount"));
         glUniform1f(glGetUniformLocation(p, "uBlurAmount"), material->GetFloat("_BlurAmount"));
         glUniform1f(glGetUniformLocation(p, "uFadeAmount"), material->GetFloat("_FadeAmount"));

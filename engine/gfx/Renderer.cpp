@@ -50,12 +50,14 @@ int Renderer::Impl::Sprite(const std::string& name) {
     return id;
 }
 
-SceneProgram* Renderer::Impl::Scene(int lights, bool shadows, std::string* error) {
+SceneProgram* Renderer::Impl::Scene(int lights, bool shadows, shaders::SceneTexture texture, std::string* error) {
     lights = std::clamp(lights, 0, shaders::kMaxLights);
-    SceneProgram& p = scenePrograms[static_cast<size_t>(lights * 2 + (shadows ? 1 : 0))];
+    const int kind = static_cast<int>(texture);
+    SceneProgram& p =
+        scenePrograms[static_cast<size_t>((lights * 2 + (shadows ? 1 : 0)) * shaders::kSceneTextureKinds + kind)];
     if (p.program) return &p;
     std::string why;
-    p.program = LinkProgram(sceneVertexShader, shaders::SceneFragmentSource(lights, shadows).c_str(), &why);
+    p.program = LinkProgram(sceneVertexShader, shaders::SceneFragmentSource(lights, shadows, texture).c_str(), &why);
     if (!p.program) {
         if (error) *error = why;
         if (warned.insert("scene program").second) Log::Error("renderer: {}; meshes are not drawn", why);
@@ -63,7 +65,7 @@ SceneProgram* Renderer::Impl::Scene(int lights, bool shadows, std::string* error
     }
     auto u = [&p](const char* name) { return glGetUniformLocation(p.program, name); };
     p.u = {u("uModel"),        u("uViewProj"),    u("uNormalMat"),  u("uSize"),     u("uUvMode"),     u("uUvST"),
-           u("uColor"),        u("uEmission"),    u("uTex"),        u("uHasTex"),   u("uAmbient"),    u("uEye"),
+           u("uColor"),        u("uEmission"),    u("uTex"),        u("uAmbient"),    u("uEye"),
            u("uFogColor"),     u("uFogDensity"),  u("uLightPos"), u("uLightColor"), u("uLightDir"),
            u("uShadowMatrix"), u("uShadowLight"), u("uShadowMap"),  u("uViewport")};
     return &p;
@@ -96,8 +98,10 @@ Renderer::~Renderer() {
     Impl& g = *impl_;
     SetBlitBackend(nullptr);
     for (auto& [id, t] : g.images) t.Release();
-    for (GLuint p : {g.idProgram, g.depthProgram, g.upscaleProgram, g.uiProgram, g.bloomProgram, g.overlayProgram,
+    for (GLuint p : {g.idProgram, g.depthProgram, g.upscaleProgram, g.uiProgram, g.overlayProgram,
                      g.upscaleBloomProgram, g.bloomMaskProgram, g.bloomTilesProgram})
+        if (p) glDeleteProgram(p);
+    for (GLuint p : g.bloomPrograms)
         if (p) glDeleteProgram(p);
     for (SceneProgram& p : g.scenePrograms)
         if (p.program) glDeleteProgram(p.program);
@@ -132,7 +136,7 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
         if (compiled) compiled = (v->shader = CompileShader(GL_VERTEX_SHADER, v->source, error)) != 0;
     // The richest scene variant now, so that a fault in the scene shader shows at once; the
     // others as the frames need them.
-    compiled = compiled && g.Scene(shaders::kMaxLights, true, error);
+    compiled = compiled && g.Scene(shaders::kMaxLights, true, shaders::SceneTexture::Picture, error);
     struct Linked {
         GLuint* program;
         const Vertex& vertex;
@@ -143,12 +147,14 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
                                {&g.upscaleProgram, fullScreen, shaders::kUpscaleFragment},
                                {&g.upscaleBloomProgram, fullScreen, shaders::kUpscaleBloomFragment},
                                {&g.uiProgram, ui, shaders::kUiFragment},
-                               {&g.bloomProgram, fullScreen, shaders::kBloomFragment},
                                {&g.bloomMaskProgram, fullScreen, shaders::kBloomMaskFragment},
                                {&g.bloomTilesProgram, tiles, shaders::kBloomTilesFragment},
                                {&g.overlayProgram, overlay, shaders::kOverlayFragment}};
     for (const Linked& l : programs)
         if (compiled) compiled = (*l.program = LinkProgram(l.vertex.shader, l.fragment, error)) != 0;
+    for (int pass = 0; pass < shaders::kBloomPasses && compiled; ++pass)
+        compiled = (g.bloomPrograms[static_cast<size_t>(pass)] =
+                        LinkProgram(fullScreen.shader, shaders::BloomFragmentSource(pass).c_str(), error)) != 0;
     for (Vertex* v : {&id, &fullScreen, &ui, &overlay, &tiles})
         if (v->shader) glDeleteShader(v->shader);
     if (!compiled) return nullptr;
@@ -258,6 +264,7 @@ void Renderer::RenderFrame(int width, int height) {
         g.capture->renderWidth = rw, g.capture->renderHeight = rh;
         g.capture->outputWidth = width, g.capture->outputHeight = height;
         g.capture->shadowMapSize = settings.shadowMapSize;
+        g.capture->filteredUpscale = level.filteredUpscale;
     }
 
     const std::vector<Camera*> cameras = ActiveCameras();

@@ -20,17 +20,28 @@ namespace nw::gfx {
 
 struct FrameStats {
     int cameras = 0, meshes = 0, lights = 0, uiQuads = 0, uiBatches = 0;
+    int programChanges = 0;  // scene programs switched between draws
     bool shadowMap = false;
     int renderWidth = 0, renderHeight = 0;
     StageTimes stageMs{};  // each pass's time, filled only while stages are timed
+};
+
+// A run of a frame's scene vertices that the same lit work drew: how many lights reached those
+// surfaces, whether they read the shadow map, whether they read a texture.
+struct DrawnRun {
+    int firstVertex = 0, vertexCount = 0, lights = 0;
+    bool shadowed = false, textured = false;
 };
 
 // What a frame drew for the screen's cameras, as plain triangles: for a benchmark's anchor, a
 // program that draws the same with the simplest shader.
 struct DrawnContent {
     int renderWidth = 0, renderHeight = 0, outputWidth = 0, outputHeight = 0, shadowMapSize = 0;
+    bool filteredUpscale = true;
     std::array<float, 16> viewProj{}, shadowViewProj{};  // column by column
-    std::vector<float> scene;          // per vertex: world x, y, z, normal x, y, z; in drawing order
+    std::vector<float> scene;  // per vertex: world x, y, z, normal x, y, z, texture u, v; in drawing order
+    std::vector<DrawnRun> runs;  // the scene's vertices, run by run
+    std::vector<float> lightPos, lightColor;  // the frame's lights: x, y, z, range; r, g, b, spot
     std::vector<float> shadowCasters;  // per vertex: world x, y, z; empty without a shadow map
     std::vector<float> ui;             // per vertex: pixel x, y from the top left, u, v, r, g, b, a
 };

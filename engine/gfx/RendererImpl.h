@@ -1,6 +1,7 @@
 #pragma once
 // The renderer's GL state and its passes, shared by the files that draw them: Renderer.cpp
 // (resources and the frame's order), SceneGather.cpp, CameraPass.cpp, PostPasses.cpp, UiPass.cpp.
+#include "engine/gfx/BloomShader.h"
 #include "engine/gfx/Font.h"
 #include "engine/gfx/GlObjects.h"
 #include "engine/gfx/Mat4.h"
@@ -23,7 +24,7 @@
 namespace nw::gfx {
 
 struct SceneUniforms {
-    GLint model, viewProj, normalMat, size, uvMode, uvST, color, emission, tex, hasTex, ambient, eye, fogColor,
+    GLint model, viewProj, normalMat, size, uvMode, uvST, color, emission, tex, ambient, eye, fogColor,
         fogDensity, lightPos, lightColor, lightDir, shadowMatrix, shadowLight, shadowMap, viewport;
 };
 
@@ -61,7 +62,7 @@ struct CameraView {
     float vignette;
 };
 
-// The scene program for one light count, with or without the shadow map.
+// The scene program for one light count, with or without the shadow map, for one kind of texture.
 struct SceneProgram {
     GLuint program = 0;
     SceneUniforms u{};
@@ -76,10 +77,11 @@ struct PendingBloom {
 };
 
 struct Renderer::Impl : BlitBackend {
-    GLuint idProgram = 0, depthProgram = 0, upscaleProgram = 0, uiProgram = 0, bloomProgram = 0, overlayProgram = 0,
+    GLuint idProgram = 0, depthProgram = 0, upscaleProgram = 0, uiProgram = 0, overlayProgram = 0,
            upscaleBloomProgram = 0, bloomMaskProgram = 0, bloomTilesProgram = 0;
+    std::array<GLuint, shaders::kBloomPasses> bloomPrograms{};
     GLuint sceneVertexShader = 0;  // kept for the scene program's variants, made on first use
-    std::array<SceneProgram, 2 * (shaders::kMaxLights + 1)> scenePrograms{};
+    std::array<SceneProgram, 2 * (shaders::kMaxLights + 1) * shaders::kSceneTextureKinds> scenePrograms{};
     int cameraSerial = 0;
     GLuint overlayVao = 0, overlayVbo = 0;
     std::vector<OverlayVertex> overlay;
@@ -112,7 +114,8 @@ struct Renderer::Impl : BlitBackend {
     int Sprite(const std::string& name);
     Target& Image(const RenderTexture& t);  // made (or remade at a new size) on use
     Target& ImageRead(const RenderTexture& t);  // the picture it holds, following aliases
-    SceneProgram* Scene(int lights, bool shadows, std::string* error = nullptr);  // compiled on first use
+    // Compiled on first use.
+    SceneProgram* Scene(int lights, bool shadows, shaders::SceneTexture texture, std::string* error = nullptr);
     void DropReleasedImages();
 
     // What is drawn (SceneGather.cpp).
@@ -135,7 +138,9 @@ struct Renderer::Impl : BlitBackend {
     void Upscale(int width, int height, bool filtered);
 
     // What a frame drew, for an anchor (FrameCapture.cpp).
-    void CaptureSurfaces(const Mat4& viewProj, const std::vector<const DrawItem*>& drawn);
+    static constexpr int kCapturedFloats = 8;  // per scene vertex
+    void CaptureView(const Mat4& viewProj, const LightData& lights);
+    void CaptureSurface(const DrawItem& it, int lights, bool shadowed, bool textured);
     void CaptureShadowCasters(const Mat4& lightViewProj);
 
     // The canvases (UiPass.cpp).

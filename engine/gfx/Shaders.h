@@ -36,8 +36,10 @@ void main() {
 }
 )";
 
-// Compiled once per light count and shadow use (see SceneFragmentSource):
-// a loop of a fixed length the compiler unrolls, and no shadow code where no light casts one.
+// Compiled once per light count, shadow use and texture kind (see SceneFragmentSource): a loop
+// of a fixed length the compiler unrolls, no shadow code where no light casts one, no texture
+// read where there is no texture. The software renderer runs both sides of a branch, so what a
+// variant does not need is left out of it rather than branched round.
 inline constexpr const char* kSceneFragment = R"(
 precision highp float;
 in vec3 vWorld;
@@ -46,12 +48,11 @@ in vec2 vUv;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform sampler2D uTex;
-uniform int uHasTex;
 uniform vec3 uAmbient;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
-uniform vec4 uLightPos[LIGHT_SLOTS];    // position, range
+uniform vec4 uLightPos[LIGHT_SLOTS];    // position, 1 / range squared
 uniform vec4 uLightColor[LIGHT_SLOTS];  // colour times intensity, 1 for a spot light
 uniform vec4 uLightDir[LIGHT_SLOTS];    // forward, cosine of half the cone
 uniform vec3 uViewport;       // size in pixels, vignette strength
@@ -75,7 +76,9 @@ out vec4 oColor;
 
 void main() {
     vec4 base = uColor;
-    if (uHasTex != 0) base *= texture(uTex, vUv);
+#if TEXTURE != 0
+    base *= texture(uTex, vUv);
+#endif
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 light = uAmbient;
@@ -85,12 +88,12 @@ void main() {
 #endif
     for (int i = 0; i < LIGHTS; i++) {
         vec3 toLight = uLightPos[i].xyz - vWorld;
-        float d = length(toLight);
-        vec3 l = toLight / max(d, 1e-4);
-        float x = clamp(d / uLightPos[i].w, 0.0, 1.0);
+        float d2 = dot(toLight, toLight);
+        vec3 l = toLight * inversesqrt(max(d2, 1e-8));
+        float x2 = min(d2 * uLightPos[i].w, 1.0);  // (distance / range) squared
         // Bright close by, falling off fast, and nothing past the range.
-        float window = 1.0 - x * x * x * x;
-        float falloff = window * window / (1.0 + 25.0 * x * x);
+        float window = 1.0 - x2 * x2;
+        float falloff = window * window / (1.0 + 25.0 * x2);
         float cone = 1.0;
         if (uLightColor[i].w > 0.5) {
             float c = dot(-l, uLightDir[i].xyz);
@@ -105,8 +108,12 @@ void main() {
         float diffuse = clamp(dot(n, l) * 0.8 + 0.2, 0.0, 1.0);
         light += uLightColor[i].rgb * diffuse * falloff * cone * shadow;
     }
-    // A camera's live view (uHasTex 2) carries its own light already.
-    vec3 color = (uHasTex == 2 ? base.rgb : base.rgb * light) + uEmission;
+#if TEXTURE == 2
+    // A camera's live view carries its own light already.
+    vec3 color = base.rgb + uEmission;
+#else
+    vec3 color = base.rgb * light + uEmission;
+#endif
     float f = length(vWorld - uEye) * uFogDensity;
     vec2 d = gl_FragCoord.xy / uViewport.xy - 0.5;
     float vignette = clamp(1.0 - uViewport.z * dot(d, d) * 2.2, 0.0, 1.0);
@@ -114,11 +121,15 @@ void main() {
 }
 )";
 
+// What a surface's texture is: none, a picture, a camera's live view.
+enum class SceneTexture { None = 0, Picture = 1, CameraView = 2 };
+inline constexpr int kSceneTextureKinds = 3;
+
 // The lines before kSceneFragment for one variant.
-inline std::string SceneFragmentSource(int lights, bool shadows) {
+inline std::string SceneFragmentSource(int lights, bool shadows, SceneTexture texture) {
     return "#version 300 es\n#define LIGHTS " + std::to_string(lights) + "\n#define LIGHT_SLOTS " +
-           std::to_string(lights > 0 ? lights : 1) + "\n#define SHADOWS " + (shadows ? "1" : "0") + "\n" +
-           kSceneFragment;
+           std::to_string(lights > 0 ? lights : 1) + "\n#define SHADOWS " + (shadows ? "1" : "0") +
+           "\n#define TEXTURE " + std::to_string(static_cast<int>(texture)) + "\n" + kSceneFragment;
 }
 
 // The id pass: each object in a colour of its own.

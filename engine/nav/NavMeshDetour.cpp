@@ -106,12 +106,22 @@ private:
     const NavObstacleVolume& volume_;
 };
 
+// The last target's polygon: a path line or a chasing agent asks for the same target frame after
+// frame, and the answer holds until polygon flags change.
+struct EndMemo {
+    bool valid = false;
+    unsigned short include = 0;
+    float point[3] = {};
+    dtPolyRef ref = 0;
+    float onMesh[3] = {};
+};
+
 // Where a path from source to target through the areas of areaMask starts and ends on the mesh:
 // the nearest polygon to each within the endpoint search box, with the filter set for the mask.
 // False when no area is allowed, an end is not finite, or either has no polygon near it.
 bool FindPathEnds(const dtNavMeshQuery& query, dtQueryFilter& filter, const float* extents, int areaMask,
                   Vector3 source, Vector3 target, dtPolyRef& startRef, float* startOnMesh, dtPolyRef& endRef,
-                  float* endOnMesh) {
+                  float* endOnMesh, EndMemo& memo) {
     startRef = endRef = 0;
     const unsigned short include = IncludeFlagsForMask(areaMask);
     if (include == 0 || !IsFinite(source) || !IsFinite(target)) return false;
@@ -122,13 +132,22 @@ bool FindPathEnds(const dtNavMeshQuery& query, dtQueryFilter& filter, const floa
     ToDetour(target, end);
     if (dtStatusFailed(query.findNearestPoly(start, extents, &filter, &startRef, startOnMesh)) || startRef == 0)
         return false;
-    return !dtStatusFailed(query.findNearestPoly(end, extents, &filter, &endRef, endOnMesh)) && endRef != 0;
+    if (!memo.valid || memo.include != include || !std::equal(end, end + 3, memo.point)) {
+        memo.valid = true;
+        memo.include = include;
+        std::copy(end, end + 3, memo.point);
+        if (dtStatusFailed(query.findNearestPoly(end, extents, &filter, &memo.ref, memo.onMesh))) memo.ref = 0;
+    }
+    endRef = memo.ref;
+    std::copy(memo.onMesh, memo.onMesh + 3, endOnMesh);
+    return endRef != 0;
 }
 
 }  // namespace
 
 struct NavMeshDetour::Scratch {
     dtQueryFilter filter;
+    EndMemo lastEnd;
     std::array<dtPolyRef, kMaxPathPolys> polys;
     std::array<float, kMaxCorners * 3> corners;
 };
@@ -177,7 +196,7 @@ bool NavMeshDetour::CalculatePath(Vector3 source, Vector3 target, int areaMask, 
     float startOnMesh[3], endOnMesh[3];
     dtPolyRef startRef = 0, endRef = 0;
     if (!FindPathEnds(*query_, scratch_->filter, endpointExtents_, areaMask, source, target, startRef, startOnMesh,
-                      endRef, endOnMesh))
+                      endRef, endOnMesh, scratch_->lastEnd))
         return false;
     return PlanBetween(startRef, startOnMesh, endRef, endOnMesh, path);
 }
@@ -196,7 +215,7 @@ bool NavMeshDetour::CalculatePathWithin(Vector3 source, Vector3 target, int area
     float startOnMesh[3], endOnMesh[3];
     dtPolyRef startRef = 0, endRef = 0;
     if (!FindPathEnds(*query_, scratch_->filter, endpointExtents_, areaMask, source, target, startRef, startOnMesh,
-                      endRef, endOnMesh))
+                      endRef, endOnMesh, scratch_->lastEnd))
         return false;
     if (GroundLowerBound(startOnMesh, endOnMesh) > maxLength) return false;
     return PlanBetween(startRef, startOnMesh, endRef, endOnMesh, path);
@@ -206,7 +225,7 @@ float NavMeshDetour::CompletePathLengthWithin(Vector3 source, Vector3 target, in
     float startOnMesh[3], endOnMesh[3];
     dtPolyRef startRef = 0, endRef = 0;
     if (!FindPathEnds(*query_, scratch_->filter, endpointExtents_, areaMask, source, target, startRef, startOnMesh,
-                      endRef, endOnMesh) ||
+                      endRef, endOnMesh, scratch_->lastEnd) ||
         GroundLowerBound(startOnMesh, endOnMesh) > maxLength)
         return kInfinity;
     bool partial = false;
@@ -267,7 +286,7 @@ float NavMeshDetour::PathLengthLowerBound(Vector3 source, Vector3 target, int ar
     float startOnMesh[3], endOnMesh[3];
     dtPolyRef startRef = 0, endRef = 0;
     if (!FindPathEnds(*query_, scratch_->filter, endpointExtents_, areaMask, source, target, startRef, startOnMesh,
-                      endRef, endOnMesh))
+                      endRef, endOnMesh, scratch_->lastEnd))
         return kInfinity;
     return GroundLowerBound(startOnMesh, endOnMesh);
 }
@@ -287,6 +306,7 @@ void NavMeshDetour::SetObstacleArea(const NavObstacleVolume& volume, int area) {
     every.setIncludeFlags(0xFFFF);
     every.setExcludeFlags(0);
     ObstaclePolygons polygons(volume);
+    scratch_->lastEnd.valid = false;  // the filter may now let other polygons through
     if (dtStatusFailed(query_->queryPolygons(center, half, &every, &polygons))) return;
     for (const ObstaclePolygons::Found& p : polygons.found) {
         const bool built = area < 0 || area >= NavAreaCount;

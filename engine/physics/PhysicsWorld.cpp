@@ -130,6 +130,13 @@ constexpr int32_t kCellRange = 1 << 20;    // cell coordinates are packed in 21 
 uint64_t Cells(const auto& s) { return uint64_t(s.x1 - s.x0 + 1) * uint64_t(s.y1 - s.y0 + 1) * uint64_t(s.z1 - s.z0 + 1); }
 }  // namespace
 
+int32_t PhysicsWorld::CoarseOf(int32_t fine) { return fine >= 0 ? fine / kCoarse : -((-fine + kCoarse - 1) / kCoarse); }
+
+PhysicsWorld::Span PhysicsWorld::CoarseSpan(const Span& f) {
+    if (f.x0 > f.x1) return f;  // covers no cell
+    return {CoarseOf(f.x0), CoarseOf(f.y0), CoarseOf(f.z0), CoarseOf(f.x1), CoarseOf(f.y1), CoarseOf(f.z1)};
+}
+
 uint64_t PhysicsWorld::CellKey(int32_t x, int32_t y, int32_t z) {
     auto u = [](int32_t v) { return static_cast<uint64_t>(v + kCellRange) & 0x1FFFFF; };
     return u(x) << 42 | u(y) << 21 | u(z);
@@ -173,6 +180,21 @@ void PhysicsWorld::Place(uint32_t slot) {
     e.placed = true;
     if (e.large) {
         large_.push_back(slot);
+        const Span c = CoarseSpan(e.span);
+        e.huge = Cells(c) > kMaxCellsPerCollider;
+        if (e.huge) {
+            huge_.push_back(slot);
+            return;
+        }
+        const int32_t from[3] = {c.x0, c.y0, c.z0}, to[3] = {c.x1, c.y1, c.z1};
+        const bool none = coarseLo_[0] > coarseHi_[0];
+        for (int axis = 0; axis < 3; ++axis) {
+            coarseLo_[axis] = none ? from[axis] : std::min(coarseLo_[axis], from[axis]);
+            coarseHi_[axis] = none ? to[axis] : std::max(coarseHi_[axis], to[axis]);
+        }
+        for (int32_t x = c.x0; x <= c.x1; ++x)
+            for (int32_t y = c.y0; y <= c.y1; ++y)
+                for (int32_t z = c.z0; z <= c.z1; ++z) coarse_[CellKey(x, y, z)].push_back(slot);
         return;
     }
     if (e.span.x0 > e.span.x1) return;  // covers no cell
@@ -199,6 +221,15 @@ void PhysicsWorld::Unplace(uint32_t slot) {
     };
     if (e.large) {
         drop(large_);
+        if (e.huge) {
+            drop(huge_);
+            return;
+        }
+        const Span c = CoarseSpan(e.span);
+        for (int32_t x = c.x0; x <= c.x1; ++x)
+            for (int32_t y = c.y0; y <= c.y1; ++y)
+                for (int32_t z = c.z0; z <= c.z1; ++z)
+                    if (auto it = coarse_.find(CellKey(x, y, z)); it != coarse_.end()) drop(it->second);
         return;
     }
     for (int32_t x = e.span.x0; x <= e.span.x1; ++x)
@@ -222,8 +253,12 @@ void PhysicsWorld::RebuildGrid() {
     builtFor_ = live_;
     cells_.clear();
     large_.clear();
+    coarse_.clear();
+    huge_.clear();
     occupiedLo_[0] = occupiedLo_[1] = occupiedLo_[2] = 0;
     occupiedHi_[0] = occupiedHi_[1] = occupiedHi_[2] = -1;
+    coarseLo_[0] = coarseLo_[1] = coarseLo_[2] = 0;
+    coarseHi_[0] = coarseHi_[1] = coarseHi_[2] = -1;
     for (uint32_t slot = 0; slot < entries_.size(); ++slot) {
         entries_[slot].placed = false;
         if (entries_[slot].collider) Place(slot);
@@ -452,59 +487,83 @@ void PhysicsWorld::AddUngridded() const {
         return;
     }
     // A collider added since the last step is among the changed ones too.
-    for (uint32_t slot : large_) AddCandidate(slot);
+    for (uint32_t slot : huge_) AddCandidate(slot);
     for (uint32_t slot : changes_) AddCandidate(slot);
 }
 
 void PhysicsWorld::BoxCandidates(Vector3 lo, Vector3 hi) const {
     AddUngridded();
-    if (cellSize_ == 0 || occupiedLo_[0] > occupiedHi_[0]) return;
-    const int32_t x0 = std::max(Coord(lo.x), occupiedLo_[0]), x1 = std::min(Coord(hi.x), occupiedHi_[0]);
-    const int32_t y0 = std::max(Coord(lo.y), occupiedLo_[1]), y1 = std::min(Coord(hi.y), occupiedHi_[1]);
-    const int32_t z0 = std::max(Coord(lo.z), occupiedLo_[2]), z1 = std::min(Coord(hi.z), occupiedHi_[2]);
-    if (x0 > x1 || y0 > y1 || z0 > z1) return;
-    if (uint64_t(x1 - x0 + 1) * uint64_t(y1 - y0 + 1) * uint64_t(z1 - z0 + 1) > kMaxQueryCells) {
-        for (uint32_t slot = 0; slot < entries_.size(); ++slot) AddCandidate(slot);
-        return;
+    if (cellSize_ == 0) return;
+    const Span fine{Coord(lo.x), Coord(lo.y), Coord(lo.z), Coord(hi.x), Coord(hi.y), Coord(hi.z)};
+    const Span box = CoarseSpan(fine);
+    // The fine cells of the small colliders, then the coarse cells of the large ones.
+    const struct {
+        const std::unordered_map<uint64_t, std::vector<uint32_t>>& cells;
+        const int32_t *occupiedLo, *occupiedHi;
+        Span span;
+    } grids[] = {{cells_, occupiedLo_, occupiedHi_, fine}, {coarse_, coarseLo_, coarseHi_, box}};
+    for (const auto& g : grids) {
+        if (g.occupiedLo[0] > g.occupiedHi[0]) continue;
+        const int32_t x0 = std::max(g.span.x0, g.occupiedLo[0]), x1 = std::min(g.span.x1, g.occupiedHi[0]);
+        const int32_t y0 = std::max(g.span.y0, g.occupiedLo[1]), y1 = std::min(g.span.y1, g.occupiedHi[1]);
+        const int32_t z0 = std::max(g.span.z0, g.occupiedLo[2]), z1 = std::min(g.span.z1, g.occupiedHi[2]);
+        if (x0 > x1 || y0 > y1 || z0 > z1) continue;
+        if (uint64_t(x1 - x0 + 1) * uint64_t(y1 - y0 + 1) * uint64_t(z1 - z0 + 1) > kMaxQueryCells) {
+            for (uint32_t slot = 0; slot < entries_.size(); ++slot) AddCandidate(slot);
+            return;
+        }
+        for (int32_t x = x0; x <= x1; ++x)
+            for (int32_t y = y0; y <= y1; ++y)
+                for (int32_t z = z0; z <= z1; ++z)
+                    if (auto it = g.cells.find(CellKey(x, y, z)); it != g.cells.end())
+                        for (uint32_t slot : it->second) AddCandidate(slot);
     }
-    for (int32_t x = x0; x <= x1; ++x)
-        for (int32_t y = y0; y <= y1; ++y)
-            for (int32_t z = z0; z <= z1; ++z)
-                if (auto it = cells_.find(CellKey(x, y, z)); it != cells_.end())
-                    for (uint32_t slot : it->second) AddCandidate(slot);
 }
 
-// Walks the grid cells the ray crosses (within the cells that hold anything), cell by cell.
+// Walks the cells the ray crosses in the fine grid, then in the coarse one.
 void PhysicsWorld::RayCandidates(Vector3 o, Vector3 d, float maxDistance) const {
     AddUngridded();
-    if (cellSize_ == 0 || occupiedLo_[0] > occupiedHi_[0]) return;
+    if (cellSize_ == 0) return;
+    RayCells(false, o, d, maxDistance);
+    RayCells(true, o, d, maxDistance);
+}
+
+// A grid's cells the ray crosses (within the cells that hold anything), cell by cell; `coarse`
+// for the large colliders' grid.
+void PhysicsWorld::RayCells(bool coarse, Vector3 o, Vector3 d, float maxDistance) const {
+    const int32_t* occupiedLo = coarse ? coarseLo_ : occupiedLo_;
+    const int32_t* occupiedHi = coarse ? coarseHi_ : occupiedHi_;
+    const auto& cells = coarse ? coarse_ : cells_;
+    const float cellSize = coarse ? cellSize_ * kCoarse : cellSize_;
+    if (occupiedLo[0] > occupiedHi[0]) return;
     float t0 = 0, t1 = maxDistance;
-    const Vector3 lo{occupiedLo_[0] * cellSize_, occupiedLo_[1] * cellSize_, occupiedLo_[2] * cellSize_};
-    const Vector3 hi{(occupiedHi_[0] + 1) * cellSize_, (occupiedHi_[1] + 1) * cellSize_, (occupiedHi_[2] + 1) * cellSize_};
+    const Vector3 lo{occupiedLo[0] * cellSize, occupiedLo[1] * cellSize, occupiedLo[2] * cellSize};
+    const Vector3 hi{(occupiedHi[0] + 1) * cellSize, (occupiedHi[1] + 1) * cellSize, (occupiedHi[2] + 1) * cellSize};
     if (!ClipToBox(o, d, lo, hi, t0, t1)) return;
     const Vector3 start = o + d * t0;
     const float ds[3] = {d.x, d.y, d.z}, starts[3] = {start.x, start.y, start.z};
     int32_t cell[3], step[3];
     float tMax[3], tDelta[3];
     for (int axis = 0; axis < 3; ++axis) {
-        cell[axis] = std::clamp(Coord(starts[axis]), occupiedLo_[axis], occupiedHi_[axis]);
+        const int32_t at = coarse ? CoarseOf(Coord(starts[axis])) : Coord(starts[axis]);
+        cell[axis] = std::clamp(at, occupiedLo[axis], occupiedHi[axis]);
         step[axis] = ds[axis] > 0 ? 1 : ds[axis] < 0 ? -1 : 0;
-        const float boundary = (cell[axis] + (step[axis] > 0 ? 1 : 0)) * cellSize_;
+        const float boundary = (cell[axis] + (step[axis] > 0 ? 1 : 0)) * cellSize;
         tMax[axis] = step[axis] == 0 ? std::numeric_limits<float>::infinity()
                                      : t0 + (boundary - starts[axis]) / ds[axis];
-        tDelta[axis] = step[axis] == 0 ? std::numeric_limits<float>::infinity() : cellSize_ / std::abs(ds[axis]);
+        tDelta[axis] = step[axis] == 0 ? std::numeric_limits<float>::infinity() : cellSize / std::abs(ds[axis]);
     }
     for (size_t walked = 0;; ++walked) {
         if (walked == kMaxQueryCells) {
             for (uint32_t slot = 0; slot < entries_.size(); ++slot) AddCandidate(slot);
             return;
         }
-        if (auto it = cells_.find(CellKey(cell[0], cell[1], cell[2])); it != cells_.end())
+        if (auto it = cells.find(CellKey(cell[0], cell[1], cell[2])); it != cells.end())
             for (uint32_t slot : it->second) AddCandidate(slot);
         const int axis = tMax[0] <= tMax[1] ? (tMax[0] <= tMax[2] ? 0 : 2) : (tMax[1] <= tMax[2] ? 1 : 2);
         if (!(tMax[axis] <= t1)) return;
         cell[axis] += step[axis];
-        if (cell[axis] < occupiedLo_[axis] || cell[axis] > occupiedHi_[axis]) return;
+        if (cell[axis] < occupiedLo[axis] || cell[axis] > occupiedHi[axis]) return;
         tMax[axis] += tDelta[axis];
     }
 }

@@ -68,6 +68,7 @@ private:
         bool queued = false;  // in changes_
         bool placed = false;  // in the grid (cells or large_)
         bool large = false;
+        bool huge = false;  // large, and too big for the coarse cells too
         uint32_t changedAt = 0;  // the step that last recomputed it
         Span span{};
     };
@@ -84,6 +85,10 @@ private:
     // Queries: the colliders a ray segment or a box may touch (every one before the first step),
     // each once, and a collider's shape as of now (kept from the last step unless it changed since).
     void RayCandidates(Vector3 origin, Vector3 direction, float maxDistance) const;
+    // One grid's cells along the ray: the fine one, or the coarse one of the large colliders.
+    void RayCells(bool coarse, Vector3 origin, Vector3 direction, float maxDistance) const;
+    static int32_t CoarseOf(int32_t fine);
+    static Span CoarseSpan(const Span& fine);
     void BoxCandidates(Vector3 lo, Vector3 hi) const;
     void AddCandidate(uint32_t slot) const;
     void AddUngridded() const;
@@ -117,6 +122,12 @@ private:
     size_t builtFor_ = 0;  // live colliders when the cell size was chosen
     std::unordered_map<uint64_t, std::vector<uint32_t>> cells_;
     std::vector<uint32_t> large_;
+    // For queries, the large colliders sit in cells kCoarse times as big; the few too big even for
+    // those (a level's floor) are in huge_ and meet every query.
+    static constexpr int32_t kCoarse = 8;
+    std::unordered_map<uint64_t, std::vector<uint32_t>> coarse_;
+    std::vector<uint32_t> huge_;
+    int32_t coarseLo_[3] = {0, 0, 0}, coarseHi_[3] = {-1, -1, -1};
     std::vector<uint32_t> testedBy_;  // per slot: the last candidate search that met it
     int32_t occupiedLo_[3] = {0, 0, 0}, occupiedHi_[3] = {-1, -1, -1};  // cells holding small colliders
     mutable std::vector<uint32_t> queriedBy_;  // per slot: the last query that met it

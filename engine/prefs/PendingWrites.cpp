@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +14,71 @@
 namespace fs = std::filesystem;
 
 namespace nw {
+
+namespace {
+
+// A name or text as JSON: a string when it is UTF-8, else its bytes in hex ({"hex": "..."}), so
+// every byte the game wrote comes back.
+nlohmann::json TextJson(std::string_view text) {
+    nlohmann::json value = std::string(text);
+    try {
+        (void)value.dump();
+        return value;
+    } catch (const nlohmann::json::type_error&) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        std::string hex;
+        for (unsigned char c : text) {
+            hex += kHex[c >> 4];
+            hex += kHex[c & 15];
+        }
+        return {{"hex", hex}};
+    }
+}
+
+std::optional<std::string> TextFrom(const nlohmann::json& value) {
+    if (value.is_string()) return value.get<std::string>();
+    if (!value.is_object() || value.size() != 1 || !value.contains("hex") || !value["hex"].is_string()) return std::nullopt;
+    const std::string& hex = value["hex"].get_ref<const std::string&>();
+    if (hex.size() % 2 != 0) return std::nullopt;
+    std::string bytes;
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        unsigned int byte = 0;
+        for (char c : {hex[i], hex[i + 1]}) {
+            const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+            if (digit < 0) return std::nullopt;
+            byte = byte * 16 + static_cast<unsigned int>(digit);
+        }
+        bytes += static_cast<char>(byte);
+    }
+    return bytes;
+}
+
+// The value of a change, checked against its kind: nullopt when it cannot be one.
+std::optional<PrefValue> ValueFrom(const std::string& kind, const nlohmann::json& v) {
+    if (kind == "int") {
+        if (v.is_number_unsigned()) {
+            if (v.get<unsigned long long>() <= static_cast<unsigned long long>(INT_MAX)) return PrefValue::Int(v.get<int>());
+        } else if (v.is_number_integer()) {
+            const long long i = v.get<long long>();
+            if (i >= INT_MIN && i <= INT_MAX) return PrefValue::Int(static_cast<int>(i));
+        }
+    } else if (kind == "float") {
+        if (v.is_number()) {
+            const double d = v.get<double>();
+            if (std::fabs(d) <= FLT_MAX) return PrefValue::Float(static_cast<float>(d));
+        } else if (v.is_string()) {
+            // What the writer gives the values JSON has no number for.
+            const std::string& t = v.get_ref<const std::string&>();
+            if (t == "nan" || t == "-nan") return PrefValue::Float(NAN);
+            if (t == "inf" || t == "-inf") return PrefValue::Float(t[0] == '-' ? -INFINITY : INFINITY);
+        }
+    } else if (kind == "string") {
+        if (std::optional<std::string> text = TextFrom(v)) return PrefValue::String(std::move(*text));
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 fs::path PendingWritesPath(const fs::path& storeFile) { return storeFile.string() + ".pending"; }
 
@@ -23,14 +90,13 @@ bool WritePendingWrites(const fs::path& file, const PrefBatch& batch, std::strin
             case PrefKind::Int: value = w.i; break;
             // JSON has no NaN or infinity: those go as text.
             case PrefKind::Float: value = std::isfinite(w.f) ? nlohmann::json(w.f) : nlohmann::json(std::to_string(w.f)); break;
-            case PrefKind::String: value = std::string(batch.TextOf(w)); break;
+            case PrefKind::String: value = TextJson(batch.TextOf(w)); break;
         }
         const char* kind = w.kind == PrefKind::Int ? "int" : w.kind == PrefKind::Float ? "float" : "string";
-        writes.push_back({std::string(batch.NameOf(w)), kind, std::move(value)});
+        writes.push_back({TextJson(batch.NameOf(w)), kind, std::move(value)});
     }
     const nlohmann::json doc = {{"deleteAll", batch.deleteAll}, {"writes", std::move(writes)}};
-    // Names and texts are the game's own bytes; invalid UTF-8 is kept as it is.
-    const std::string text = doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+    const std::string text = doc.dump() + '\n';
     const fs::path temporary = file.string() + ".tmp";
     if (!WriteFileChecked(temporary, text, error)) return false;
     std::error_code ec;
@@ -60,22 +126,27 @@ std::optional<PrefBatch> ReadPendingWrites(const fs::path& file, std::string* er
         return std::nullopt;
     }
     PrefBatch batch;
+    if (doc.contains("deleteAll") && !doc["deleteAll"].is_boolean()) {
+        if (error) *error = "deleteAll is not true or false";
+        return std::nullopt;
+    }
     batch.deleteAll = doc.value("deleteAll", false);
+    size_t number = 0;
     for (const nlohmann::json& w : doc["writes"]) {
-        if (!w.is_array() || w.size() != 3 || !w[0].is_string() || !w[1].is_string()) {
-            if (error) *error = "a change is not [name, kind, value]";
+        ++number;
+        std::optional<std::string> name;
+        if (w.is_array() && w.size() == 3 && w[1].is_string()) name = TextFrom(w[0]);
+        if (!name) {
+            if (error) *error = "change " + std::to_string(number) + " is not [name, kind, value]";
             return std::nullopt;
         }
-        const std::string kind = w[1];
-        if (kind == "int" && w[2].is_number_integer()) batch.Add(w[0].get<std::string>(), PrefValue::Int(w[2]));
-        else if (kind == "float" && w[2].is_number()) batch.Add(w[0].get<std::string>(), PrefValue::Float(w[2]));
-        else if (kind == "float" && w[2].is_string())
-            batch.Add(w[0].get<std::string>(), PrefValue::Float(std::strtof(w[2].get<std::string>().c_str(), nullptr)));
-        else if (kind == "string" && w[2].is_string()) batch.Add(w[0].get<std::string>(), PrefValue::String(w[2]));
-        else {
-            if (error) *error = "a change holds no " + kind;
+        const std::string& kind = w[1].get_ref<const std::string&>();
+        std::optional<PrefValue> value = ValueFrom(kind, w[2]);
+        if (!value) {
+            if (error) *error = "change " + std::to_string(number) + " holds no " + (kind == "int" ? "32-bit integer" : kind == "float" ? "32-bit float" : kind == "string" ? "text" : "value of a known kind");
             return std::nullopt;
         }
+        batch.Add(*name, *value);
     }
     return batch;
 }

@@ -1,6 +1,7 @@
 #include "engine/prefs/SqlitePreferenceStore.h"
 
 #include "engine/prefs/PendingWrites.h"
+#include "engine/prefs/StoreCopy.h"
 #include "engine/prefs/WalCheck.h"
 #include "nw/Log.h"
 
@@ -143,8 +144,10 @@ void CheckHeader(const fs::path& file) {
 }
 
 // Immutable: read-only without the WAL's shared-memory file, for a folder where it cannot be
-// created; used only when no WAL file exists, so nothing committed is missed.
-enum class Access { ReadWrite, ReadOnly, Immutable };
+// created; used only when no WAL file exists, so nothing committed is missed. Reopen: read-write
+// on a file that was read at the start, never created anew (changes held for it would land on an
+// empty file in place of the progress it held).
+enum class Access { ReadWrite, ReadOnly, Immutable, Reopen };
 
 // "file:" URI of a path, every byte but the plainest percent-encoded, so no character of the
 // path can add a URI parameter.
@@ -172,7 +175,9 @@ std::string ImmutableUri(const fs::path& file) {
 Db OpenAndLoad(const fs::path& file, PrefMap& values, Access access, std::chrono::milliseconds busyTimeout) {
     CheckHeader(file);
     sqlite3* raw = nullptr;
+    const bool writes = access == Access::ReadWrite || access == Access::Reopen;
     const int flags = access == Access::ReadWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                      : access == Access::Reopen  ? SQLITE_OPEN_READWRITE
                       : access == Access::ReadOnly ? SQLITE_OPEN_READONLY
                                                    : SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
     const std::string name = access == Access::Immutable ? ImmutableUri(file) : file.string();
@@ -182,7 +187,7 @@ Db OpenAndLoad(const fs::path& file, PrefMap& values, Access access, std::chrono
     sqlite3_extended_result_codes(db.get(), 1);
     sqlite3_busy_timeout(db.get(), static_cast<int>(busyTimeout.count()));
     // SQLite quietly opens a file it may not write read-only; every commit would then fail.
-    if (access == Access::ReadWrite && sqlite3_db_readonly(db.get(), "main") == 1)
+    if (writes && sqlite3_db_readonly(db.get(), "main") == 1)
         throw OpenFailure(SQLITE_READONLY, "it is read-only");
 
     Stmt check = Prepare(db.get(), "PRAGMA quick_check(1)");
@@ -213,7 +218,7 @@ Db OpenAndLoad(const fs::path& file, PrefMap& values, Access access, std::chrono
         }
     }
     kind.reset();
-    if (access != Access::ReadWrite) return db;
+    if (!writes) return db;
 
     Stmt mode = Prepare(db.get(), "PRAGMA journal_mode=WAL");
     if (!StepRow(db.get(), mode.get()) || ColumnText(mode.get(), 0) != "wal")
@@ -297,6 +302,12 @@ bool IsLockedOut(int code) {
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
+// A full disk or a failing write may pass; permissions and a read-only folder stay for the run.
+bool MayPass(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_FULL || primary == SQLITE_IOERR;
+}
+
 // Only what the file holds is damage. A file that cannot be opened, read or written (permissions,
 // a read-only folder, an I/O error, a full disk) is left alone: the player's progress is in it.
 bool IsDamage(int code) {
@@ -373,6 +384,15 @@ public:
 
     bool HasReports() const { return hasReports_.load(std::memory_order_acquire); }
 
+    // Once everything handed over so far has landed, the file of changes an earlier run kept
+    // (they are among them) is removed, and that is said.
+    void RemoveOnceLanded(fs::path pendingFile, size_t count) {
+        std::lock_guard lock(mutex_);
+        removeFile_ = std::move(pendingFile);
+        removeCount_ = count;
+        removeAfter_ = requested_;
+    }
+
     std::vector<std::pair<LogLevel, std::string>> TakeReports() {
         std::lock_guard lock(mutex_);
         hasReports_.store(false, std::memory_order_release);
@@ -411,6 +431,7 @@ private:
             heldWrites_ = held_.Empty() ? 0 : std::max<size_t>(held_.size(), 1);
             lockedOut_ = lockedOut;
             completed_ = std::max(completed_, upTo);
+            if (!removeFile_.empty() && held_.Empty() && completed_ >= removeAfter_) LandedEarlierRun();
             done_.notify_all();
         }
     }
@@ -435,8 +456,20 @@ private:
 
     void Report(LogLevel level, std::string message) {
         std::lock_guard lock(mutex_);
+        ReportLocked(level, std::move(message));
+    }
+    void ReportLocked(LogLevel level, std::string message) {
         reports_.emplace_back(level, std::move(message));
         hasReports_.store(true, std::memory_order_release);
+    }
+
+    // With the mutex held.
+    void LandedEarlierRun() {
+        std::error_code ec;
+        fs::remove(removeFile_, ec);
+        ReportLocked(LogLevel::Info, fmt::format("Preferences: {} changed entries kept from an earlier run are saved to '{}'.",
+                                                 removeCount_, fileName_));
+        removeFile_.clear();
     }
 
     bool Step(sqlite3_stmt* stmt, std::string& error, bool& lockedOut) {
@@ -496,6 +529,9 @@ private:
     bool lockedOut_ = false;
     std::vector<std::pair<LogLevel, std::string>> reports_;
     std::atomic<bool> hasReports_{false};
+    fs::path removeFile_;
+    size_t removeCount_ = 0;
+    uint64_t removeAfter_ = 0;
 
     // Writer thread only.
     PrefBatch incoming_, held_;
@@ -503,6 +539,83 @@ private:
     std::chrono::steady_clock::time_point retryAt_{};
     bool failing_ = false;
 
+    std::thread thread_;
+};
+
+struct SqlitePreferenceStore::Opened {
+    Db db;  // declared first, so the statements are finalized before it closes
+    WriteStatements statements;
+};
+
+// Tries to open the file for writing every retryEvery, on a thread of its own (an open waits up
+// to the busy timeout for a lock), until it opens or is stopped.
+class SqlitePreferenceStore::Reopener {
+public:
+    Reopener(fs::path file, SqlitePrefsOptions options) : file_(std::move(file)), options_(options) {
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~Reopener() { Stop(std::chrono::steady_clock::now()); }
+
+    bool Ready() const { return ready_.load(std::memory_order_acquire); }
+    // The open file, once Ready (also after Stop).
+    std::optional<Opened> Take() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(opened_, std::nullopt);
+    }
+    // Tries once more, then again while another process holds the file, until the deadline.
+    void Stop(std::chrono::steady_clock::time_point deadline) {
+        if (!thread_.joinable()) return;
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+            deadline_ = deadline;
+        }
+        wake_.notify_one();
+        thread_.join();
+    }
+
+private:
+    void Run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            if (!stop_) wake_.wait_for(lock, options_.retryEvery, [&] { return stop_; });
+            lock.unlock();
+            bool lockedOut = false;
+            std::optional<Opened> opened = TryOpen(lockedOut);
+            lock.lock();
+            if (opened) {
+                opened_ = std::move(opened);
+                ready_.store(true, std::memory_order_release);
+                return;
+            }
+            if (!stop_) continue;
+            const auto now = std::chrono::steady_clock::now();
+            if (!lockedOut || now >= deadline_) return;
+            wake_.wait_until(lock, std::min(now + options_.retryEvery, deadline_));
+        }
+    }
+
+    std::optional<Opened> TryOpen(bool& lockedOut) {
+        try {
+            PrefMap ignored;  // the run goes on with what it read at the start
+            Opened opened;
+            opened.db = OpenAndLoad(file_, ignored, Access::Reopen, options_.busyTimeout);
+            opened.statements = PrepareWrites(opened.db.get());
+            return opened;
+        } catch (const OpenFailure& failure) {
+            lockedOut = IsLockedOut(failure.code);
+            return std::nullopt;
+        }
+    }
+
+    const fs::path file_;
+    const SqlitePrefsOptions options_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    std::chrono::steady_clock::time_point deadline_{};
+    std::optional<Opened> opened_;
+    std::atomic<bool> ready_{false};
     std::thread thread_;
 };
 
@@ -551,11 +664,22 @@ SqlitePreferenceStore::SqlitePreferenceStore(fs::path file, SqlitePrefsOptions o
                     giveUp();
                 }
             }
+            // Mid-change: a private copy rolls the change back (or replays the log) by itself.
+            StoreCopy copy;
+            std::string why;
+            if (!loaded && copy.Make(file_, &why)) {
+                try {
+                    Db read = OpenAndLoad(copy.file(), values, Access::ReadWrite, options_.busyTimeout);
+                    loaded = true;
+                } catch (const OpenFailure&) {
+                    values.clear();
+                }
+            }
             keepUnsaved_ = loaded;
             if (loaded)
                 Log::Error("Preferences file '{}' is held by another process ({}); read it as it stands, and this "
-                           "run's changes are kept in '{}' and saved at the next start.", name, failure.what(),
-                           PendingWritesPath(file_).string());
+                           "run's changes are saved once it is free (or kept in '{}' for the next start).", name,
+                           failure.what(), PendingWritesPath(file_).string());
             else
                 Log::Error("Preferences file '{}' is held by another process ({}) in the middle of a change; it is "
                            "left as it is, every entry starts empty and preferences will not be saved this run.",
@@ -577,9 +701,15 @@ SqlitePreferenceStore::SqlitePreferenceStore(fs::path file, SqlitePrefsOptions o
                     if (IsDamage(readOnly.code) || (fs::exists(wal, ec) && fs::file_size(wal, ec) != 0)) throw;
                     open(Access::Immutable);
                 }
-                Log::Error("Preferences file '{}' cannot be written ({}); using it read-only, so changes "
-                           "are kept for this run only.", name, failure.what());
-                db.reset();  // everything is loaded; the file is not touched again
+                keepUnsaved_ = MayPass(failure.code);
+                if (keepUnsaved_)
+                    Log::Error("Preferences file '{}' cannot be written ({}); read it, and this run's changes are "
+                               "saved once it can be (or kept in '{}' for the next start).", name, failure.what(),
+                               PendingWritesPath(file_).string());
+                else
+                    Log::Error("Preferences file '{}' cannot be written ({}); using it read-only, so changes "
+                               "are kept for this run only.", name, failure.what());
+                db.reset();  // everything is loaded; the file is not touched until it can be written
             } catch (const OpenFailure& again) {
                 giveUp();
                 if (IsDamage(again.code)) {
@@ -611,10 +741,26 @@ SqlitePreferenceStore::SqlitePreferenceStore(fs::path file, SqlitePrefsOptions o
         }
     }
     std::optional<PrefBatch> pending;
-    if (db) pending = TakePendingWrites(values);
+    if (db || keepUnsaved_) pending = TakePendingWrites(values);
     ResetValues(std::move(values));
     if (db) writer_ = std::make_unique<Writer>(std::move(db), std::move(statements), name, options_);
-    if (pending) LandPendingWrites(*pending);
+    if (pending && writer_) LandPendingWrites(*pending);
+    if (!keepUnsaved_) return;
+    if (pending) {
+        unsaved_.Merge(*pending);
+        earlierRunKept_ = pending->size();
+    }
+    reopener_ = std::make_unique<Reopener>(file_, options_);
+}
+
+void SqlitePreferenceStore::StartWriting(Opened opened) {
+    writer_ = std::make_unique<Writer>(std::move(opened.db), std::move(opened.statements), file_.string(), options_);
+    keepUnsaved_ = false;
+    unsaved_.Compact();
+    Log::Info("Preferences file '{}' can be written again; the {} changed entries held since the start are saved to it.",
+              file_.string(), unsaved_.size());
+    if (!unsaved_.Empty()) writer_->Hand(unsaved_);
+    if (earlierRunKept_) writer_->RemoveOnceLanded(PendingWritesPath(file_), *earlierRunKept_);
 }
 
 // SQLite replays the log up to a damaged frame and drops what follows without a word; the player
@@ -655,17 +801,20 @@ void SqlitePreferenceStore::LandPendingWrites(PrefBatch& pending) {
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
-    if (!writer_) {
-        if (keepUnsaved_) {
-            EndFrame();
-            KeepUnsaved(unsaved_);
-        }
-        return;
-    }
-    EndFrame();
     // Another process holding the file at quit is waited for a while: the changes are the
     // player's progress. Any other failure would only repeat.
     const auto deadline = std::chrono::steady_clock::now() + options_.closeDeadline;
+    EndFrame();
+    if (!writer_ && reopener_) {
+        reopener_->Stop(deadline);
+        std::optional<Opened> opened = reopener_->Take();
+        reopener_.reset();
+        if (opened) StartWriting(std::move(*opened));
+    }
+    if (!writer_) {
+        if (keepUnsaved_) KeepUnsaved(unsaved_);
+        return;
+    }
     while (!writer_->WaitCommitted() && writer_->LockedOut() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
             options_.retryEvery, deadline - std::chrono::steady_clock::now()));
@@ -699,7 +848,19 @@ void SqlitePreferenceStore::KeepUnsaved(const PrefBatch& unsaved) {
 
 void SqlitePreferenceStore::Commit(PrefBatch& batch) {
     if (!writer_) {
-        if (keepUnsaved_ && !batch.Empty()) unsaved_.Merge(batch);
+        if (keepUnsaved_ && !batch.Empty()) {
+            unsaved_.Merge(batch);
+            // A file that stays locked or full would otherwise make it grow with every frame.
+            if (unsaved_.size() > compactAbove_) {
+                unsaved_.Compact();
+                compactAbove_ = 2 * unsaved_.size() + 256;
+            }
+        }
+        if (reopener_ && reopener_->Ready()) {
+            std::optional<Opened> opened = reopener_->Take();
+            reopener_.reset();
+            if (opened) StartWriting(std::move(*opened));
+        }
         return;
     }
     if (!batch.Empty()) writer_->Hand(batch);

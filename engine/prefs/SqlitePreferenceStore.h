@@ -30,14 +30,19 @@ public:
     //   log, and the store starts empty.
     // - A healthy file that cannot be written (read-only, in a read-only folder) is loaded and
     //   used read-only, with one error: changes last for this run only.
-    // - A file that cannot be read, or is held by another process past the busy timeout, is left
-    //   as it is, with one error; the store starts empty and writes nothing this run.
+    // - A file held by another process past the busy timeout, or one a full disk keeps from being
+    //   written, is read (from a private copy when it is locked in the middle of a change), with
+    //   one error. The run's changes are held: opening for writing is retried in the background
+    //   and they land once it opens; what has not landed by the close is kept beside the file
+    //   for the next start.
+    // - A file that cannot be read is left as it is, with one error; the store starts empty and
+    //   writes nothing this run.
     explicit SqlitePreferenceStore(std::filesystem::path file, SqlitePrefsOptions options = {});
     // Commits what is pending and waits for it (up to the close deadline if the file is held).
     ~SqlitePreferenceStore() override;
 
     const std::filesystem::path& File() const { return file_; }
-    // False when no file could be opened for writing: nothing is written to disk this run.
+    // False while no file is open for writing: nothing reaches the disk until it is.
     bool IsPersistent() const { return writer_ != nullptr; }
 
 protected:
@@ -46,6 +51,8 @@ protected:
 
 private:
     class Writer;
+    class Reopener;
+    struct Opened;
     // The writer thread does not log (the log belongs to the main thread); it leaves its
     // messages here and they are written at the next EndFrame or Flush.
     void LogWriterReports();
@@ -56,13 +63,20 @@ private:
     void SayDroppedWalCommits();
     // What did not land by the close, kept beside the file for the next start.
     void KeepUnsaved(const PrefBatch& unsaved);
+    // The file opened for writing after all: the held changes go to a writer of their own.
+    void StartWriting(Opened opened);
 
     std::filesystem::path file_;
     SqlitePrefsOptions options_;
     std::unique_ptr<Writer> writer_;
-    // Held by another program at open: the run's changes are collected to be kept at close.
+    // Not writable at open for a while only (locked, a full disk): the run's changes, with those
+    // an earlier run kept, are collected until the file opens for writing, or kept at close.
     bool keepUnsaved_ = false;
     PrefBatch unsaved_;
+    size_t compactAbove_ = 4096;
+    // How many of them an earlier run kept: that file goes once they landed.
+    std::optional<size_t> earlierRunKept_;
+    std::unique_ptr<Reopener> reopener_;
 };
 
 // $XDG_DATA_HOME/nightward/prefs.sqlite3, else ~/.local/share/nightward/prefs.sqlite3.

@@ -22,7 +22,7 @@ public:
         a.path_ = path;
         a.name_ = fs::path(path).stem().string();
     }
-    static void SetRootName(Template& t, const std::string& name) { t.rootName_ = name; }
+    static void SetRootName(const Template& t, const std::string& name) { const_cast<Template&>(t).rootName_ = name; }
 };
 
 std::string LoadError::ToString() const {
@@ -58,10 +58,13 @@ bool ReadJson(const fs::path& root, const std::string& file, Json& out, LoadErro
     return true;
 }
 
+// The class of the asset file a reference names, checked as a field of class `wanted` needs it.
+using AssetClassOf = std::function<const ClassInfo*(const std::string&, const ClassInfo& wanted, LoadError*)>;
+
 // Resolves references while checking: ids of the same file, asset files by path.
 class CheckContext final : public ValueContext {
 public:
-    CheckContext(const ContentLibrary::Document* doc, std::function<const ClassInfo*(const std::string&, LoadError*)> asset)
+    CheckContext(const ContentLibrary::Document* doc, AssetClassOf asset)
         : doc_(doc), assetClass_(std::move(asset)) {
         checkOnly_ = true;
     }
@@ -80,7 +83,7 @@ public:
             if (wanted.kind != ClassKind::Asset && wanted.name != "Asset")
                 return Fail("{\"ref\": ID} for " + wanted.name, v);
             LoadError inner;
-            const ClassInfo* cls = assetClass_(v["asset"].get<std::string>(), &inner);
+            const ClassInfo* cls = assetClass_(v["asset"].get<std::string>(), wanted, &inner);
             if (!cls) return Fail("a loadable asset", v, inner.ToString());
             if (!cls->IsA(wanted)) return Fail("an asset of class " + wanted.name, v, "wrong asset class " + cls->name);
             return true;
@@ -91,7 +94,7 @@ public:
 
 private:
     const ContentLibrary::Document* doc_;
-    std::function<const ClassInfo*(const std::string&, LoadError*)> assetClass_;
+    AssetClassOf assetClass_;
 };
 
 // Resolves references while building: ids to the objects just made, assets through the library.
@@ -150,8 +153,6 @@ bool ApplyFields(const ClassInfo& cls, void* selfBase, Object* self, const Json&
     }
     return true;
 }
-
-using AssetClassOf = std::function<const ClassInfo*(const std::string&, LoadError*)>;
 
 // A shared data asset: {"class": NAME, "fields": {...}}.
 bool CheckAssetFile(ContentLibrary::Document& doc, const AssetClassOf& assetClass, LoadError* error) {
@@ -349,19 +350,49 @@ bool ContentLibrary::CheckFile(const std::string& file, LoadError* error, std::v
     const Json& j = doc->json;
     if (!j.is_object()) return Fail(error, file, "", "expected an object, found " + DescribeJson(j));
 
-    auto assetClass = [&](const std::string& path, LoadError* e) -> const ClassInfo* {
+    const bool assetFile = j.contains("class");
+    auto assetClass = [&](const std::string& path, const ClassInfo& wanted, LoadError* e) -> const ClassInfo* {
         std::string norm = Normalise(path);
+        // A data asset's templates are read when a load opens them, or when first copied.
+        if (assetFile && &wanted == &ClassOf<Template>() && !Checked(norm))
+            return NameTemplate(norm, e) ? &wanted : nullptr;
         if (!CheckFile(norm, e, stack)) return nullptr;
         auto d = Checked(norm);
         return d->kind == DocKind::Template ? &ClassOf<Template>() : d->kind == DocKind::Asset ? d->assetClass : nullptr;
     };
-    if (!(j.contains("class") ? CheckAssetFile(*doc, assetClass, error) : CheckObjectsFile(*doc, assetClass, error)))
+    if (!(assetFile ? CheckAssetFile(*doc, assetClass, error) : CheckObjectsFile(*doc, assetClass, error)))
         return false;
 
     stack.pop_back();
     std::lock_guard lock(mutex_);
     documents_.emplace(file, std::move(doc));
     return true;
+}
+
+bool ContentLibrary::NameTemplate(const std::string& file, LoadError* error) {
+    fs::path resolved;
+    std::string message;
+    if (!ResolveContentPath(root_, file, resolved, &message)) return Fail(error, file, "", message);
+    std::error_code ec;
+    if (!fs::is_regular_file(resolved, ec)) return Fail(error, file, "", "cannot open the file");
+    std::lock_guard lock(mutex_);
+    namedTemplates_.insert(file);
+    return true;
+}
+
+bool ContentLibrary::CheckTemplate(const std::string& file, LoadError* error) {
+    const std::string norm = Normalise(file);
+    if (!Check(norm, error)) return false;
+    if (Checked(norm)->kind != DocKind::Template) return Fail(error, norm, "", "not a template file");
+    return true;
+}
+
+std::vector<std::string> ContentLibrary::UncheckedTemplates() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> out;
+    for (const std::string& t : namedTemplates_)
+        if (!documents_.count(t)) out.push_back(t);
+    return out;
 }
 
 bool ContentLibrary::BuildObjects(const Document& doc, Scene& scene, Transform* parent,
@@ -449,12 +480,18 @@ std::shared_ptr<const Json> ContentLibrary::CheckedFile(const std::string& file,
 Asset* ContentLibrary::GetAsset(const std::string& file, LoadError* error) {
     std::string norm = Normalise(file);
     if (auto it = assets_.find(norm); it != assets_.end()) return it->second.get();
-    if (!Check(norm, error)) return nullptr;
-    auto doc = Checked(norm);
+    bool unread = false;
+    {
+        std::lock_guard lock(mutex_);
+        unread = namedTemplates_.count(norm) && !documents_.count(norm);
+    }
+    // A template a data asset names stays unread until it is copied (or a load opens it).
+    if (!unread && !Check(norm, error)) return nullptr;
+    auto doc = unread ? nullptr : Checked(norm);
     std::unique_ptr<Asset> asset;
-    if (doc->kind == DocKind::Template) {
+    if (!doc || doc->kind == DocKind::Template) {
         auto t = std::make_unique<Template>();
-        AssetAccess::SetRootName(*t, doc->json["objects"][0]["name"].get<std::string>());
+        if (doc) AssetAccess::SetRootName(*t, doc->json["objects"][0]["name"].get<std::string>());
         asset = std::move(t);
     } else if (doc->kind == DocKind::Asset) {
         std::unique_ptr<Object> made = doc->assetClass->create();
@@ -466,7 +503,7 @@ Asset* ContentLibrary::GetAsset(const std::string& file, LoadError* error) {
     AssetAccess::SetPath(*asset, norm);
     Asset* raw = asset.get();
     assets_.emplace(norm, std::move(asset));  // before its fields: assets may name each other
-    if (doc->kind == DocKind::Asset && doc->json.contains("fields")) {
+    if (doc && doc->kind == DocKind::Asset && doc->json.contains("fields")) {
         std::unordered_map<std::string, SceneObject*> none;
         BuildContext ctx(none, *this);
         if (!ApplyFields(*doc->assetClass, nullptr, raw, doc->json["fields"], ctx, norm, "/fields", error)) {
@@ -479,10 +516,18 @@ Asset* ContentLibrary::GetAsset(const std::string& file, LoadError* error) {
 }
 
 SceneObject* ContentLibrary::Instantiate(const Template& source, Scene& scene, Transform* parent) {
-    auto doc = Checked(source.path());
-    if (!doc) return nullptr;
-    std::vector<SceneObject*> roots;
     LoadError error;
+    auto doc = Checked(source.path());
+    if (!doc) {
+        // Named by a data asset and not opened by the load: read now.
+        if (!CheckTemplate(source.path(), &error)) {
+            Log::Error("Cannot copy {}: {}", source.path(), error.ToString());
+            return nullptr;
+        }
+        doc = Checked(source.path());
+        AssetAccess::SetRootName(source, doc->json["objects"][0]["name"].get<std::string>());
+    }
+    std::vector<SceneObject*> roots;
     if (!BuildObjects(*doc, scene, parent, &roots, &error)) {
         Log::Error("Cannot copy {}: {}", source.path(), error.ToString());
         return nullptr;

@@ -5,6 +5,10 @@
 // validates it against the bind tables without building anything; it may run on a background
 // thread. Build then makes the objects on the main thread and cannot meet bad data, so a load
 // either succeeds whole or changes nothing.
+//
+// A template that a data asset names (a level catalogue's forty levels) is only found to exist
+// when the asset is checked: it is read and checked when a load opens it (CheckTemplate) or when
+// it is first copied, so a load reads what it plays and not every level.
 #include "nw/Asset.h"
 #include "engine/reflect/Codecs.h"
 
@@ -12,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,6 +59,12 @@ public:
     // them. On failure the scene is left empty.
     bool BuildScene(const std::string& file, Scene& scene, LoadError* error);
 
+    // Checks a template file, as named by a data asset and left for later; false with the message
+    // when it does not check or is no template. Any thread.
+    bool CheckTemplate(const std::string& file, LoadError* error);
+    // Templates named by checked data assets and not read yet, by content path.
+    std::vector<std::string> UncheckedTemplates() const;
+
     enum class FileKind { Scene, Template, Asset };
     // A checked file's parsed JSON, and its kind; null when the file has not been checked. Any
     // thread: background loads read what they checked.
@@ -75,6 +86,8 @@ public:
 private:
     std::shared_ptr<const Document> Checked(const std::string& file);
     bool CheckFile(const std::string& file, LoadError* error, std::vector<std::string>& stack);
+    // Notes a template a data asset names, once it is known to be a file inside the content folder.
+    bool NameTemplate(const std::string& file, LoadError* error);
     bool BuildObjects(const Document& doc, Scene& scene, Transform* parent, std::vector<SceneObject*>* roots,
                       LoadError* error);
     std::string Normalise(const std::string& file) const;
@@ -85,6 +98,7 @@ private:
 
     mutable std::mutex mutex_;  // guards documents_: Check runs on loader threads
     std::map<std::string, std::shared_ptr<const Document>> documents_;
+    std::set<std::string> namedTemplates_;  // named by data assets: checked when first needed
     std::map<std::string, std::unique_ptr<Asset>> assets_;  // main thread only
 };
 

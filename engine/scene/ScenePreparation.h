@@ -14,8 +14,8 @@ namespace nw {
 class FrameService;
 
 // The parsed files a scene load brings in: the scene itself and every template it names, directly
-// or through the data assets it names, each once; of a data asset that opens only some of its
-// templates (Asset::TemplatesInPlay), only those.
+// or through the data assets it names, each once; of a data asset, only the templates it opens at
+// this load (Asset::TemplatesInPlay).
 struct SceneFiles {
     std::shared_ptr<const Json> scene;
     std::vector<std::shared_ptr<const Json>> templates;

@@ -36,35 +36,58 @@ bool CheckScene(ContentLibrary& content, const std::string& file, std::string* e
     return true;
 }
 
-// Every template a checked file names, directly or through the data assets it names; of an asset
-// in `inPlay`, only the templates it lists.
+// Every template a checked file names, directly or through the data assets it names; of a data
+// asset, only the templates `inPlay` lists for it. With `error`, a listed template not read yet is
+// checked now (the first failure is kept there).
 void CollectTemplates(ContentLibrary& content, const Json& j, std::set<std::string>& seen, const TemplatesInPlay& inPlay,
-                      const std::vector<std::string>* only, SceneFiles& out) {
+                      const std::vector<std::string>* only, SceneFiles& out, std::string* error) {
+    static const std::vector<std::string> kNone;
     if (j.is_object() && j.size() == 1 && j.contains("asset") && j["asset"].is_string()) {
         const std::string path = Normalised(j["asset"].get<std::string>());
         if (only && std::find(only->begin(), only->end(), path) == only->end()) {
             ContentLibrary::FileKind kind = ContentLibrary::FileKind::Asset;
-            if (content.CheckedFile(path, &kind) && kind == ContentLibrary::FileKind::Template) return;
+            if (!content.CheckedFile(path, &kind) || kind == ContentLibrary::FileKind::Template) return;
         }
         if (!seen.insert(path).second) return;
         ContentLibrary::FileKind kind = ContentLibrary::FileKind::Asset;
         std::shared_ptr<const Json> named = content.CheckedFile(path, &kind);
+        if (!named && only && error) {
+            LoadError e;
+            if (!content.CheckTemplate(path, &e)) {
+                if (error->empty()) *error = e.ToString();
+                return;
+            }
+            named = content.CheckedFile(path, &kind);
+        }
         if (!named) return;
         if (kind == ContentLibrary::FileKind::Template) out.templates.push_back(named);
         const auto listed = inPlay.find(path);
-        CollectTemplates(content, *named, seen, inPlay, listed == inPlay.end() ? nullptr : &listed->second, out);
+        const std::vector<std::string>* opens =
+            kind != ContentLibrary::FileKind::Asset ? nullptr : listed == inPlay.end() ? &kNone : &listed->second;
+        CollectTemplates(content, *named, seen, inPlay, opens, out, error);
         return;
     }
     if (j.is_object() || j.is_array())
-        for (const Json& v : j) CollectTemplates(content, v, seen, inPlay, only, out);
+        for (const Json& v : j) CollectTemplates(content, v, seen, inPlay, only, out, error);
 }
 
-SceneFiles GatherSceneFiles(ContentLibrary& content, const std::string& file, const TemplatesInPlay& inPlay) {
+SceneFiles GatherSceneFiles(ContentLibrary& content, const std::string& file, const TemplatesInPlay& inPlay,
+                            std::string* error = nullptr) {
     SceneFiles files;
     files.scene = content.CheckedFile(file);
     std::set<std::string> seen;
-    if (files.scene) CollectTemplates(content, *files.scene, seen, inPlay, nullptr, files);
+    if (files.scene) CollectTemplates(content, *files.scene, seen, inPlay, nullptr, files, error);
     return files;
+}
+
+// Checks the templates a checked scene's data assets open at this load (a catalogue's current
+// level); the rest stay unread. Any thread.
+bool CheckInPlay(ContentLibrary& content, const std::string& file, const TemplatesInPlay& inPlay, std::string* error) {
+    std::string message;
+    GatherSceneFiles(content, file, inPlay, &message);
+    if (message.empty()) return true;
+    *error = message;
+    return false;
 }
 
 // Main thread: what the loaded assets say a load opens.
@@ -130,6 +153,7 @@ bool SceneStreamer::LoadNow(int buildIndex, std::string* error) {
     }
     const std::string file = list[static_cast<size_t>(buildIndex)].file;
     if (!CheckScene(content, file, &err)) return false;
+    if (!CheckInPlay(content, file, AskInPlay(content), &err)) return false;
     std::vector<Prepared> prepared = AskServices();
     if (!prepared.empty()) {
         // The services' work overlaps the building of the objects; whoever needs its result joins it.
@@ -182,6 +206,7 @@ std::shared_ptr<LoadOperation> SceneStreamer::LoadAsync(int buildIndex) {
     raw->worker_ = std::thread([raw, lib, inPlay = AskInPlay(content)] {
         raw->progress_ = 0.1f;
         raw->ok_ = CheckScene(*lib, raw->file(), &raw->error_);
+        if (raw->ok_) raw->ok_ = CheckInPlay(*lib, raw->file(), inPlay, &raw->error_);
         if (raw->ok_ && !raw->prepared_.empty()) {
             std::vector<std::shared_ptr<ScenePreparation>> works;
             for (const Prepared& p : raw->prepared_) works.push_back(p.work);

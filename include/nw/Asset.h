@@ -27,8 +27,8 @@ public:
     // Called once the asset's fields are set, on the main thread.
     virtual void OnLoaded() {}
     // Of the templates this asset names, the content paths of those a scene load that names it
-    // opens (a level catalogue opens its current level): the load prepares those and leaves the
-    // rest. Empty: every one of them. Main thread, when a load starts.
+    // opens (a level catalogue opens its current level): the load reads, checks and prepares
+    // those; the rest are read when first copied. Empty: none. Main thread, when a load starts.
     virtual std::vector<std::string> TemplatesInPlay() const { return {}; }
 
 private:

@@ -299,6 +299,41 @@ TEST_F(Physics, AStepRecomputesOnlyWhatMoved) {
     EXPECT_EQ(Frame(), (Log{"volume:TriggerStay:wall0"}));
 }
 
+// Before the first step every query scans every collider; afterwards it goes through the grid,
+// where colliders much bigger than a cell sit in coarser cells (or, bigger still, meet every
+// query). Both must give the same answers, on either side of the origin.
+TEST_F(Physics, QueriesThroughTheGridFindWhatAScanOfEveryColliderFinds) {
+    // Enough small boxes for cells of a few metres: the walls and the slab then cover too many of
+    // them for the fine grid, and the floor too many even for the coarse one.
+    for (int i = 0; i < 900; ++i) Box("small" + std::to_string(i), {(i % 30) * 2.0f - 30, 0.5f, (i / 30) * 2.0f - 30}, {1, 1, 1});
+    struct Large {
+        const char* name;
+        Vector3 at, size;
+    } large[] = {{"wallAlongX", {-4, 5, -33}, {100, 10, 0.3f}},      {"wallAlongZ", {-33, 5, 0}, {0.3f, 10, 100}},
+                 {"wallFarNegative", {-70, 5, -66}, {100, 10, 0.3f}}, {"slab", {12, 6, 14}, {40, 0.5f, 40}},
+                 {"floor", {0, -0.5f, 0}, {400, 1, 400}}};
+    for (const Large& l : large) Box(l.name, l.at, l.size);
+    Sphere("ball", {25, 3, 25}, 6);
+    auto answers = [] {
+        std::vector<std::string> out;
+        const Vector3 directions[] = {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}, {-1, -0.2f, 0.7f}, {0.3f, 0.1f, 1}};
+        for (float x = -80; x <= 40; x += 7.5f)
+            for (float z = -75; z <= 40; z += 9.5f)
+                for (const Vector3& d : directions) {
+                    nw::RaycastHit hit;
+                    std::string line = nw::Physics::Raycast({x, 2, z}, d, hit, 90) ? hit.collider->name() : "-";
+                    for (const nw::RaycastHit& h : nw::Physics::RaycastAll({x, 2, z}, d, 90)) line += " " + h.collider->name();
+                    for (nw::Collider* c : nw::Physics::OverlapSphere({x, 1, z}, 4)) line += " o:" + c->name();
+                    out.push_back(line);
+                }
+        return out;
+    };
+    const std::vector<std::string> scanned = answers();
+    engine.Step();
+    EXPECT_EQ(answers(), scanned);
+    EXPECT_GT(std::count_if(scanned.begin(), scanned.end(), [](const std::string& l) { return l.find("wallFarNegative") != std::string::npos; }), 0);
+}
+
 TEST_F(Physics, RayHitsTheNearestOfBoxSphereAndCapsule) {
     auto* capsule = Capsule("capsule", {9, 0, 0}, 0.5f, 3, 1);
     auto* sphere = Sphere("sphere", {6, 0, 0}, 1);

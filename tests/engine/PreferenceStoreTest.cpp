@@ -1,4 +1,5 @@
 #include "engine/prefs/MemoryPreferenceStore.h"
+#include "engine/prefs/PendingWrites.h"
 #include "engine/prefs/SqlitePreferenceStore.h"
 #include "nw/Log.h"
 
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -723,24 +725,97 @@ TEST_F(LockedStore, ALockThatOutlastsTheCloseDeadlineKeepsTheChangesForTheNextSt
     EXPECT_FALSE(fs::exists(pending));
 }
 
-// In rollback-journal mode another program's exclusive lock keeps every reader out. What the file
-// holds is read as it stands, and the run's changes wait beside it for the next start.
-TEST_F(LockedStore, AnExclusiveLockInRollbackModeStillShowsTheProgressAndKeepsTheChanges) {
+// Another program's exclusive lock keeps every reader out. What the file last committed is read
+// (from a private copy when the holder is in the middle of a change), the run's changes are held,
+// and they land during the run once the lock goes, with the changes an earlier run kept.
+struct HeldAtStart {
+    const char* name;
+    const char* journalMode;
+    const char* holderSql;  // run by the holder before the store opens; it keeps the lock
+};
+
+class LockedAtStart : public testing::TestWithParam<HeldAtStart> {};
+
+TEST_P(LockedAtStart, ShowsTheLastCommitAndLandsTheHeldChangesOnceFree) {
+    static constexpr SqlitePrefsOptions kQuick{.busyTimeout = std::chrono::milliseconds(50),
+                                               .retryEvery = std::chrono::milliseconds(20),
+                                               .closeDeadline = std::chrono::milliseconds(200)};
+    ScratchDir dir;
+    const fs::path file = dir / "prefs.sqlite3", pending = file.string() + ".pending";
+    {
+        RawDb raw(file);
+        const std::string setup = std::string("PRAGMA journal_mode=") + GetParam().journalMode +
+                                  "; CREATE TABLE prefs(name TEXT PRIMARY KEY, kind TEXT NOT NULL "
+                                  "CHECK (kind IN ('int','float','string')), value); "
+                                  "INSERT INTO prefs VALUES('unlocked', 'int', 27)";
+        ASSERT_TRUE(raw.Exec(setup.c_str()));
+    }
+    PrefBatch earlier;
+    earlier.Add("level", PrefValue::Int(5));
+    std::string why;
+    ASSERT_TRUE(WritePendingWrites(pending, earlier, &why)) << why;
+
+    auto holder = std::make_shared<RawDb>(file);
+    ASSERT_TRUE(holder->Exec(GetParam().holderSql, &why)) << why;
+    LogCapture log;
+    SqlitePreferenceStore store(file, kQuick);
+    EXPECT_EQ(store.GetInt("unlocked"), 27) << log.Stop();
+    EXPECT_EQ(store.GetInt("level"), 5) << "the earlier run's changes show";
+    EXPECT_FALSE(store.HasKey("spill")) << "nothing of the holder's unfinished change";
+    EXPECT_FALSE(store.IsPersistent());
+    store.SetInt("unlocked", 28);
+    store.EndFrame();
+    ASSERT_TRUE(holder->Exec("ROLLBACK"));
+    holder.reset();
+
+    for (int i = 0; i < 500 && !store.IsPersistent(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        store.EndFrame();
+    }
+    ASSERT_TRUE(store.IsPersistent()) << "the file is opened for writing again during the run";
+    store.Flush();
+    EXPECT_EQ(RawDb(file).Rows("SELECT name, value FROM prefs ORDER BY name"),
+              (Rows{{"level", "5"}, {"unlocked", "28"}}));
+    EXPECT_FALSE(fs::exists(pending)) << "what an earlier run kept has landed";
+    EXPECT_EQ(log.LinesWith("is held by another process"), 1) << log.Stop();
+    EXPECT_EQ(log.LinesWith("can be written again"), 1) << log.Stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Store, LockedAtStart,
+    testing::Values(
+        HeldAtStart{"RollbackModeHolderOnlyReads", "DELETE", "BEGIN EXCLUSIVE; SELECT count(*) FROM prefs"},
+        HeldAtStart{"RollbackModeHolderChangedARow", "DELETE",
+                    "BEGIN EXCLUSIVE; UPDATE prefs SET value = 99 WHERE name = 'unlocked'"},
+        // A cache of two pages spills the change: the file grows under the lock.
+        HeldAtStart{"RollbackModeHolderGrewTheFile", "DELETE",
+                    "PRAGMA cache_size=2; BEGIN EXCLUSIVE; UPDATE prefs SET value = 99; "
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                    "INSERT INTO prefs SELECT 'spill' || i, 'string', zeroblob(900) FROM n"},
+        HeldAtStart{"WalModeExclusiveLocking", "WAL",
+                    "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; UPDATE prefs SET value = 99"}),
+    [](const testing::TestParamInfo<HeldAtStart>& info) { return std::string(info.param.name); });
+
+// A lock that lasts past the close: the held changes wait beside the file for the next start.
+TEST_F(LockedStore, ALockHeldFromStartToCloseKeepsTheChangesForTheNextStart) {
     {
         RawDb raw(file_);
         ASSERT_TRUE(raw.Exec("PRAGMA journal_mode=DELETE; CREATE TABLE prefs(name TEXT PRIMARY KEY, kind TEXT NOT NULL "
                              "CHECK (kind IN ('int','float','string')), value); "
                              "INSERT INTO prefs VALUES('unlocked', 'int', 27)"));
     }
+    SqlitePrefsOptions shortClose = kQuick;
+    shortClose.closeDeadline = std::chrono::milliseconds(150);
     auto holder = std::make_shared<RawDb>(file_);
     ASSERT_TRUE(holder->Exec("BEGIN EXCLUSIVE; SELECT count(*) FROM prefs"));
     {
         LogCapture log;
-        SqlitePreferenceStore store(file_, kQuick);
-        EXPECT_EQ(store.GetInt("unlocked"), 27) << log.Stop();
-        EXPECT_EQ(log.LinesWith("is held by another process"), 1) << log.Stop();
-        store.SetInt("unlocked", 28);
-        store.EndFrame();
+        {
+            SqlitePreferenceStore store(file_, shortClose);
+            EXPECT_EQ(store.GetInt("unlocked"), 27) << log.Stop();
+            store.SetInt("unlocked", 28);
+        }
+        EXPECT_EQ(log.LinesWith("1 changed entries are pending in '" + file_.string() + ".pending'"), 1) << log.Stop();
     }
     ASSERT_TRUE(holder->Exec("COMMIT"));
     holder.reset();
@@ -801,8 +876,9 @@ TEST(SqliteStoreWal, ADamagedLogDroppingCommitsIsSaidInOneLine) {
 }
 
 // A disk with no room left at start (here: a file size limit of nothing, for a child process):
-// the store cannot write, but what the file holds is read and shown, not hidden for the run.
-TEST(SqliteStoreFullDisk, AStoreThatCannotGrowAtStartIsStillRead) {
+// the store cannot write, but what the file holds is read and shown, not hidden for the run; the
+// run's changes are held and land once there is room again.
+TEST(SqliteStoreFullDisk, AStoreThatCannotGrowAtStartIsReadAndSavedOnceThereIsRoom) {
     ScratchDir dir;
     const fs::path file = dir / "prefs.sqlite3";
     {
@@ -814,17 +890,30 @@ TEST(SqliteStoreFullDisk, AStoreThatCannotGrowAtStartIsStillRead) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead of killing
-        rlimit none{0, 0};
-        setrlimit(RLIMIT_FSIZE, &none);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlim_t room = limit.rlim_cur;
+        limit.rlim_cur = 0;  // the hard limit stays, so any user can give the room back
+        setrlimit(RLIMIT_FSIZE, &limit);
         Log::SetEnabled(false);
         int result = 0;
         {
-            SqlitePreferenceStore store(file);
+            SqlitePreferenceStore store(file, {.retryEvery = std::chrono::milliseconds(20)});
             if (store.GetInt("unlocked") != 27) result |= 1;
             if (store.GetString("name") != "night") result |= 2;
             if (store.IsPersistent()) result |= 4;
-            store.SetInt("unlocked", 28);  // kept for the run; the disk takes nothing
+            store.SetInt("unlocked", 28);  // held; the disk takes nothing yet
+            store.EndFrame();
             if (store.GetInt("unlocked") != 28) result |= 8;
+            limit.rlim_cur = room;
+            setrlimit(RLIMIT_FSIZE, &limit);
+            for (int i = 0; i < 500 && !store.IsPersistent(); ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                store.EndFrame();
+            }
+            if (!store.IsPersistent()) result |= 16;
+            store.Flush();
+            if (RawDb(file).Rows("SELECT value FROM prefs WHERE name = 'unlocked'") != Rows{{"28"}}) result |= 32;
         }
         _exit(result);
     }
@@ -835,8 +924,79 @@ TEST(SqliteStoreFullDisk, AStoreThatCannotGrowAtStartIsStillRead) {
     EXPECT_EQ(WEXITSTATUS(status) & 2, 0) << "the stored text is read";
     EXPECT_EQ(WEXITSTATUS(status) & 4, 0) << "nothing is written to a full disk";
     EXPECT_EQ(WEXITSTATUS(status) & 8, 0) << "the run's changes hold for the run";
+    EXPECT_EQ(WEXITSTATUS(status) & 16, 0) << "the file is opened for writing once there is room";
+    EXPECT_EQ(WEXITSTATUS(status) & 32, 0) << "the held change lands during the run";
     SqlitePreferenceStore store(file);
-    EXPECT_EQ(store.GetInt("unlocked"), 27) << "the file is as it was";
+    EXPECT_EQ(store.GetInt("unlocked"), 28);
+    EXPECT_EQ(store.GetString("name"), "night");
+}
+
+// ---------------------------------------------------------------------------------------------
+// The changes a run kept beside the file: every byte and value comes back, and a damaged file is
+// one error naming it, never a crash, with the file left for a look.
+
+TEST(PendingWritesFile, KeepsEveryByteAndValue) {
+    ScratchDir dir;
+    const fs::path file = dir / "prefs.sqlite3.pending";
+    PrefBatch batch;
+    batch.deleteAll = true;
+    batch.Add(std::string("name\xff\x80", 6), PrefValue::String(std::string("t\xc3\x28ext", 6)));
+    batch.Add("plain", PrefValue::String("caf\xc3\xa9"));
+    batch.Add("nan", PrefValue::Float(NAN));
+    batch.Add("inf", PrefValue::Float(-INFINITY));
+    batch.Add("max", PrefValue::Float(FLT_MAX));
+    batch.Add("low", PrefValue::Int(INT_MIN));
+    std::string why;
+    ASSERT_TRUE(WritePendingWrites(file, batch, &why)) << why;
+    std::optional<PrefBatch> back = ReadPendingWrites(file, &why);
+    ASSERT_TRUE(back) << why;
+    PrefMap values;
+    ApplyBatch(*back, values);
+    EXPECT_TRUE(back->deleteAll);
+    EXPECT_EQ(values.at(std::string("name\xff\x80", 6)).s, std::string("t\xc3\x28ext", 6));
+    EXPECT_EQ(values.at("plain").s, "caf\xc3\xa9");
+    EXPECT_TRUE(std::isnan(values.at("nan").f));
+    EXPECT_EQ(values.at("inf").f, -INFINITY);
+    EXPECT_EQ(values.at("max").f, FLT_MAX);
+    EXPECT_EQ(values.at("low").i, INT_MIN);
+}
+
+TEST(PendingWritesFile, ADamagedFileIsOneErrorAndStaysAsItIs) {
+    struct Case {
+        const char* text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {R"({"deleteAll": 1, "writes": []})", "deleteAll is not true or false"},
+        {R"({"writes": [["a", "int", 4294967297]]})", "change 1 holds no 32-bit integer"},
+        {R"({"writes": [["a", "int", -2147483649]]})", "change 1 holds no 32-bit integer"},
+        {R"({"writes": [["a", "int", 1], ["b", "float", 1e300]]})", "change 2 holds no 32-bit float"},
+        {R"({"writes": [["a", "float", "abc"]]})", "change 1 holds no 32-bit float"},
+        {R"({"writes": [["a", "string", {"hex": "4"}]]})", "change 1 holds no text"},
+        {R"({"writes": [["a", "string", {"hex": "zz"}]]})", "change 1 holds no text"},
+        {R"({"writes": [[{"hex": 1}, "int", 1]]})", "change 1 is not [name, kind, value]"},
+        {R"({"writes": [["a", "date", 1]]})", "change 1 holds no value of a known kind"},
+        {R"({"writes": {}})", "it is not a list of changes"},
+        {"\xff not json", "it is not a list of changes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ScratchDir dir;
+        const fs::path store = dir / "prefs.sqlite3", pending = store.string() + ".pending";
+        {
+            SqlitePreferenceStore first(store);
+            first.SetInt("kept", 7);
+        }
+        WriteFile(pending, c.text);
+        LogCapture log;
+        {
+            SqlitePreferenceStore again(store);
+            EXPECT_EQ(again.GetInt("kept"), 7);
+            EXPECT_FALSE(again.HasKey("a"));
+        }
+        EXPECT_EQ(log.LinesWith("'" + pending.string() + "' cannot be used (" + c.why + ")"), 1) << log.Stop();
+        EXPECT_EQ(ReadFile(pending), c.text) << "left for a look";
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -11,10 +11,12 @@
 #include "nw/Scenes.h"
 #include "nw/SceneObject.h"
 #include "nw/Transform.h"
+#include "levels/LevelsData.h"
 #include "scenes/RirodSceneManager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -201,6 +203,46 @@ TEST(SceneStreamingShipped, GameplayArrivesThroughTheLoadingScreenWithItsNavMesh
     ASSERT_NE(Nav().Mesh(), nullptr) << Nav().lastBuildError();
     EXPECT_TRUE(Nav().meshBuiltByLoad());
     EXPECT_NE(Nav().meshBuiltOn(), std::this_thread::get_id());
+}
+
+// The menu reads the level catalogue and no level; a level button's load reads that level only.
+TEST(SceneStreamingShipped, TheMenuReadsNoLevelAndALevelLoadOnlyItsOwn) {
+    nw::Engine engine(nw::EngineOptions{.contentDir = NIGHTWARD_CONTENT_DIR});
+    nw::Prefs().DeleteAll();
+    nw::LoadError e;
+    ASSERT_TRUE(engine.content().LoadSceneList(&e)) << e.ToString();
+    std::string error;
+    ASSERT_TRUE(engine.LoadSceneNow(nw::SceneManagement::GetBuildIndexByName("MainMenu"), &error)) << error;
+    engine.Step(2);
+    const std::vector<std::string> unread = engine.content().UncheckedTemplates();
+    ASSERT_EQ(unread.size(), 40u);
+    auto* levels = dynamic_cast<RAZUDIZ::LevelManagement::LevelsData*>(engine.content().GetAsset("data/levels.json", &e));
+    ASSERT_NE(levels, nullptr) << e.ToString();
+    levels->SetCurrentLevelIndex(39);
+    RirodSceneManager* manager = RirodSceneManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    manager->isFakeLoading = false;
+    manager->sceneToLoad = nw::SceneManagement::GetBuildIndexByName("Gameplay");
+    manager->ShowLoadingScreen(true);
+    for (int i = 0; i < 600 && engine.ActiveScene().name() != "Gameplay"; ++i) engine.Step();
+    ASSERT_EQ(engine.ActiveScene().name(), "Gameplay");
+    std::vector<std::string> left = engine.content().UncheckedTemplates();
+    EXPECT_EQ(left.size(), 39u);
+    EXPECT_EQ(std::find(left.begin(), left.end(), "levels/level40.json"), left.end());
+    EXPECT_NE(Nav().Mesh(), nullptr) << Nav().lastBuildError();
+}
+
+// The content check: every scene of the list, and every template a data asset names (which no
+// load reads until it is played), checks against the bind tables.
+TEST(SceneStreamingShipped, EverySceneAndEveryTemplateTheAssetsNameCheck) {
+    nw::ContentLibrary content(NIGHTWARD_CONTENT_DIR);
+    nw::LoadError e;
+    ASSERT_TRUE(content.LoadSceneList(&e)) << e.ToString();
+    for (const nw::SceneListEntry& scene : content.scenes()) EXPECT_TRUE(content.Check(scene.file, &e)) << e.ToString();
+    const std::vector<std::string> named = content.UncheckedTemplates();
+    EXPECT_EQ(named.size(), 40u) << "the level catalogue names forty levels";
+    for (const std::string& t : named) EXPECT_TRUE(content.CheckTemplate(t, &e)) << e.ToString();
+    EXPECT_TRUE(content.UncheckedTemplates().empty());
 }
 
 }  // namespace

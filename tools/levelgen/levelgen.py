@@ -352,7 +352,8 @@ def exit_piece(plan):
     x1, z1 = plan.world(max(cs), max(rs))
     w, d = max(cs) - min(cs) + 1, max(rs) - min(rs) + 1
     x, z = (x0 + x1) / 2, (z0 + z1) / 2
-    # The sign and the painted door on the wall behind the exit.
+    # The sign and the painted door on the wall behind the exit; the sign above the door, not on
+    # it, so that their faces do not fight for the same depth.
     back = None
     for dc, dr in ((0, 1), (0, -1), (1, 0), (-1, 0)):
         if all(plan.is_wall(c + dc, r + dr) for c, r in plan.exit_cells if (c + dc, r + dr) not in plan.exit_cells):
@@ -366,7 +367,7 @@ def exit_piece(plan):
     oz = back[1] * (d / 2 - 0.04)
     return node("Exit", [x, 1.25, z], [
         box_collider([w, 2.5, d], trigger=True), comp("LevelExit", {"onPlayerEntered": [call("root", "Level.FinishLevel")]})], [
-        node("ExitSign", [ox, 1.05, oz], [
+        node("ExitSign", [ox, 1.25, oz], [
             mesh("box", [0.7, 0.22, 0.06], material([0.1, 0.9, 0.3, 1], emission=[0.15, 1.2, 0.35, 1]), shadows=False),
             comp("Light", {"type": "point", "color": [0.25, 1, 0.45, 1], "intensity": 0.9, "range": 5})], rotation=[0, yaw, 0]),
         node("ExitDoor", [ox, -0.05, oz], [mesh("box", [1.1, 2.3, 0.06], material([0.3, 0.32, 0.3, 1], "metal", [0.5, 0.5]))],

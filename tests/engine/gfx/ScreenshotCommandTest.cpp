@@ -62,4 +62,24 @@ TEST_F(ScreenshotCommandTest, ExpectDrawnAtTellsWhatIsThere) {
     EXPECT_EQ(Run("frames 1\n", {"--screenshot", (content.dir() / "missing" / "x.png").string()}), 2);
 }
 
+// The quality level's resolution: at Very Low the picture is drawn at half size and scaled up
+// unfiltered, so neighbouring pixels come in identical pairs; at Very High it is not.
+TEST_F(ScreenshotCommandTest, QualitySetsTheRenderResolution) {
+    const std::string low = (content.dir() / "low.png").string(), high = (content.dir() / "high.png").string();
+    ASSERT_EQ(Run("frames 1\nquality 0\nscreenshot " + low + "\nquality 4\nscreenshot " + high + "\nquality 2\n"), 0);
+    auto unpaired = [](const nw::gfx::Pixels& p) {
+        int n = 0;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x + 1 < p.width; x += 2)
+                n += std::abs(nw::test::Luma(p, x, y) - nw::test::Luma(p, x + 1, y)) > 1;
+        return n;
+    };
+    const nw::gfx::Pixels lowPicture = Read("low.png"), highPicture = Read("high.png");
+    ASSERT_TRUE(lowPicture && highPicture);
+    EXPECT_EQ(unpaired(lowPicture), 0);
+    EXPECT_GT(unpaired(highPicture), 20);
+    for (const char* bad : {"quality 6\n", "quality -1\n", "quality high\n", "quality 1 2\n"})
+        EXPECT_EQ(Run(bad), 2) << bad;
+}
+
 }  // namespace

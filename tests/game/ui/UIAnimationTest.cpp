@@ -210,7 +210,8 @@ TEST_F(UIAnimation, CountingShowsWholeNumbersRisingAndFollowsTheScaledClock) {
         SCOPED_TRACE(testing::Message() << from << " to " << to);
         finished = 0;
         nw::Text* label = nullptr;
-        auto* a = Make<GMUITextCountingAnimation>([&](nw::SceneObject& o, GMUITextCountingAnimation& a) {
+        // Copies: clang before 16 cannot capture structured bindings.
+        auto* a = Make<GMUITextCountingAnimation>([&, from = from, to = to](nw::SceneObject& o, GMUITextCountingAnimation& a) {
             label = o.AddComponent<nw::Text>();
             a.countSpeed = 0.5f;
             a.currentValue = from;
