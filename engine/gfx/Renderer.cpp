@@ -39,12 +39,20 @@ int Renderer::Impl::Sprite(const std::string& name) {
     auto it = spriteIndex.find(name);
     if (it != spriteIndex.end()) return it->second;
     // Sprite names without a picture of their own (the game's icon names) draw as plain fills.
-    bool picture = IsProceduralTexture(name) || name.ends_with(".png");
-    GLuint t = picture ? Texture(name) : 0;
     int id = 0;
-    if (t) {
-        spriteIds.push_back(t);
-        id = static_cast<int>(spriteIds.size() - 1);
+    if (IsProceduralTexture(name) || name.ends_with(".png")) {
+        // In the atlas where it fits, so that the canvases draw in one batch; else on its own.
+        UvRect where;
+        GLuint t = 0;
+        if (Pixels p = ProceduralTexture(name); p && uiAtlas.Add(p, &where))
+            t = uiAtlas.texture();
+        else
+            t = Texture(name);
+        if (t) {
+            spriteIds.push_back(t);
+            spriteRects.push_back(where);
+            id = static_cast<int>(spriteIds.size()) - 1;
+        }
     }
     spriteIndex[name] = id;
     return id;
@@ -110,6 +118,7 @@ Renderer::~Renderer() {
     for (auto& [name, t] : g.textures)
         if (t) glDeleteTextures(1, &t);
     if (g.fontTex) glDeleteTextures(1, &g.fontTex);
+    g.uiAtlas.Release();
     if (g.shadowTex) glDeleteTextures(1, &g.shadowTex);
     if (g.shadowFbo) glDeleteFramebuffers(1, &g.shadowFbo);
     glDeleteBuffers(1, &g.uiVbo);
@@ -169,12 +178,16 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
     if (g.font) {
         Pixels atlas{g.font->atlasSize(), g.font->atlasSize(), g.font->atlasRgba()};
         g.fontTex = UploadTexture(atlas, false);
+        g.uiAtlas.Create(atlas);
     } else {
         // Text is not drawn, but images and controls still are (their fills use a white texel).
         Log::Warning("renderer: {}; text is not drawn", fontError);
-        Pixels white{1, 1, {255, 255, 255, 255}};
+        Pixels white{4, 4, std::vector<uint8_t>(4 * 4 * 4, 255)};
         g.fontTex = UploadTexture(white, false);
+        g.uiAtlas.Create(white);
     }
+    g.spriteIds[0] = g.uiAtlas.texture();
+    g.spriteRects[0] = g.uiAtlas.font();
     glGenVertexArrays(1, &g.uiVao);
     glBindVertexArray(g.uiVao);
     glGenBuffers(1, &g.uiVbo);

@@ -8,6 +8,7 @@
 #include "engine/gfx/RenderStages.h"
 #include "engine/gfx/Renderer.h"
 #include "engine/gfx/Shaders.h"
+#include "engine/gfx/UiAtlas.h"
 #include "engine/gfx/WorldOverlay.h"
 #include "engine/render/BlitBackend.h"
 #include "nw/ImageEffect.h"
@@ -102,7 +103,9 @@ struct Renderer::Impl : BlitBackend {
     std::unique_ptr<Font> font;
     GLuint fontTex = 0;
     std::map<std::string, GLuint> textures;  // by material texture name; 0: cannot be had
-    std::vector<GLuint> spriteIds{0};        // UI texture ids; 0 is the font atlas
+    UiAtlas uiAtlas;                         // the font and the sprites, for the 2D pass
+    std::vector<GLuint> spriteIds{0};        // UI textures by sprite id; 0 is the font in the atlas
+    std::vector<UvRect> spriteRects{UvRect{}};  // where each sprite's picture lies in its texture
     std::map<std::string, int> spriteIndex;
     std::set<std::string> warned;
     std::vector<DrawItem> items;

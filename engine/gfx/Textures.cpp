@@ -216,8 +216,10 @@ bool WritePng(const std::filesystem::path& file, const Pixels& pixels, std::stri
     }
     // Encoded in memory, then written with every step checked: a full disk is an error, not an
     // empty picture.
-    // Screenshots are taken at start and in tests: a quick compression is worth the larger file.
-    stbi_write_png_compression_level = 2;
+    // Screenshots are taken at start and in tests: a quick compression is worth the larger file,
+    // and one row filter for every row spares trying all five on each.
+    stbi_write_png_compression_level = 1;
+    stbi_write_force_png_filter = 1;
     std::string png;
     auto append = [](void* out, void* data, int size) {
         static_cast<std::string*>(out)->append(static_cast<const char*>(data), static_cast<size_t>(size));

@@ -38,6 +38,7 @@ private:
     bool done_ = false;
     bool failed_ = false;
     std::vector<PreparedWork> prepared_;  // asked for on the main thread, run by the worker
+    std::future<void> preparing_;          // their run, started once the files are checked
 
     int buildIndex_;
     std::string file_;

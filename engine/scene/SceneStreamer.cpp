@@ -127,6 +127,8 @@ SceneStreamer::SceneStreamer(Engine& engine) : engine_(engine) {}
 SceneStreamer::~SceneStreamer() {
     for (auto& op : loads_)
         if (op->worker_.joinable()) op->worker_.join();
+    for (auto& op : loads_)
+        if (op->preparing_.valid()) op->preparing_.wait();
     for (auto& work : directWork_) work.wait();
 }
 
@@ -201,17 +203,25 @@ std::shared_ptr<LoadOperation> SceneStreamer::LoadAsync(int buildIndex) {
     }
     auto op = std::make_shared<LoadOperation>(buildIndex, list[static_cast<size_t>(buildIndex)].file);
     op->prepared_ = AskServices();
+    // As in a direct load, the works hear of their end through a promise of their own.
+    auto finished = std::make_shared<std::promise<void>>();
+    const std::shared_future<void> running = finished->get_future().share();
+    for (const Prepared& p : op->prepared_) p.work->running_ = running;
     LoadOperation* raw = op.get();
     ContentLibrary* lib = &content;
-    raw->worker_ = std::thread([raw, lib, inPlay = AskInPlay(content)] {
+    raw->worker_ = std::thread([raw, lib, inPlay = AskInPlay(content), finished] {
         raw->progress_ = 0.1f;
         raw->ok_ = CheckScene(*lib, raw->file(), &raw->error_);
         if (raw->ok_) raw->ok_ = CheckInPlay(*lib, raw->file(), inPlay, &raw->error_);
-        if (raw->ok_ && !raw->prepared_.empty()) {
-            std::vector<std::shared_ptr<ScenePreparation>> works;
+        // The services' work (the level's nav mesh) goes on while the checked scene's objects are
+        // built; whoever needs its result joins it.
+        std::vector<std::shared_ptr<ScenePreparation>> works;
+        if (raw->ok_)
             for (const Prepared& p : raw->prepared_) works.push_back(p.work);
-            RunPreparations(*lib, raw->file(), inPlay, works);
-        }
+        raw->preparing_ = std::async(std::launch::async, [lib, file = raw->file(), inPlay, works, finished] {
+            if (!works.empty()) RunPreparations(*lib, file, inPlay, works);
+            finished->set_value();
+        });
         raw->progress_ = 0.9f;
         raw->checked_ = true;
     });
@@ -259,6 +269,7 @@ void SceneStreamer::FinishBackgroundLoads() {
         }
         auto keep = loads_[i];
         loads_.erase(loads_.begin() + static_cast<std::ptrdiff_t>(i));
+        if (op.preparing_.valid()) directWork_.push_back(std::move(op.preparing_));
         std::string error;
         if (!Activate(op.buildIndex(), std::exchange(op.prepared_, {}), &error)) {
             op.failed_ = true;

@@ -22,6 +22,7 @@
 #include "nw/PreferenceStore.h"
 #include "nw/Time.h"
 #include "nw/Transform.h"
+#include "nw/UI.h"
 
 #include <chrono>
 #include <cmath>
@@ -98,7 +99,7 @@ LevelReport Autoplay::PlayOpenLevel() {
             // A fresh start of the level (the first, or a retry after a catch).
             attempt = level;
             // The bot knows the mode only when it chose it on the mode screen itself.
-            bot = std::make_unique<Bot>(modeChosen_);
+            bot = std::make_unique<Bot>(modeChosen_, modeText_);
             counted = false;
             r.level = LevelNumber();
             r.difficulty = StoredDifficulty();
@@ -164,6 +165,14 @@ LevelReport Autoplay::PlayOpenLevel() {
     return r;
 }
 
+void Autoplay::ReadModeScreen(int mode) {
+    modeText_.clear();
+    const ModeSelection* modes = play::FirstLive<ModeSelection>(true);
+    if (!modes || mode < 0 || mode >= static_cast<int>(modes->difficultyDescriptions.size())) return;
+    if (const SceneObject* shown = modes->difficultyDescriptions[static_cast<size_t>(mode)].Get())
+        if (const Text* text = shown->GetComponentInChildren<Text>(true)) modeText_ = text->text();
+}
+
 int Autoplay::PlayLevel(int n) {
     // As the level-selection screen does: the catalogue's current level, then the gameplay scene.
     LoadError error;
@@ -193,6 +202,7 @@ void Autoplay::MenuStep(int next) {
         } else {
             TapButton(Child(modes->sceneObject(), "ConfirmButton"));
             modeChosen_ = mode;
+            ReadModeScreen(mode);
         }
     } else {
         const auto& levels = selection->levelsUI;

@@ -58,7 +58,11 @@ private:
     std::string report_;
     bool reportWritten_ = true;
     double nextTap_ = 0;
-    std::optional<int> modeChosen_;  // the mode the bot tapped on the mode screen
+    // Reads what the mode screen says of the mode: its description, as shown when it is chosen.
+    void ReadModeScreen(int mode);
+
+    std::optional<int> modeChosen_;  // the mode the bot chose on the mode screen
+    std::string modeText_;           // and what the screen said of it
     long long frames_ = 0;
 };
 

@@ -78,7 +78,13 @@ bool DoorClosed(const SceneObject* o) {
 
 }  // namespace
 
-Bot::Bot(std::optional<int> modeChosen) : hunted_(!modeChosen || *modeChosen >= 2) {}
+Bot::Bot(std::optional<int> modeChosen, const std::string& modeText) : hunted_(!modeChosen || *modeChosen >= 2) {
+    const ModeReading read = ReadModeText(modeText);
+    senses_ = read.senseMetres;
+    runs_ = read.runSpeed;
+    // Kept out of its reach from the start, with a margin for how roughly ears judge distance.
+    if (senses_) danger_ = std::clamp(*senses_ + 3, 6.0f, 40.0f);
+}
 
 void Bot::Walk(bool forward) { Input::Current().SetKey("w", forward); }
 
@@ -111,6 +117,11 @@ void Bot::Think() {
     camera_ = Camera::main();
     me_ = player_->transform().position();
     eye_ = camera_ ? camera_->transform().position() : me_;
+    if (runs_ && !paceRead_) {
+        // Its run against the player's own walk, as the screen put it.
+        pace_ = std::clamp(*runs_ / std::max(player_->moveSpeed, 0.1f), 0.5f, 2.0f);
+        paceRead_ = true;
+    }
     Perceive(now);
     LookOver(now);
     ReadObjective(now);
@@ -125,13 +136,21 @@ void Bot::Think() {
                      clownAt_.z, now - clownSeenAt_, clownWalk_, danger_, pace_, Threatened(now) ? " THREAT" : "",
                      holdSince_ >= 0 ? " HOLD" : "");
     }
+    // Time kept from the objective by the clown, not time spent on it (looking for a code is no reason
+    // to take a risk).
+    const double step = lastThink_ >= 0 ? std::clamp(now - lastThink_, 0.0, 0.5) : 0.0;
+    lastThink_ = now;
     if (hunted_) {
         if (Threatened(now)) {
+            keptFor_ += step;
             Evade(now);
             return;
         }
         retreat_.clear();
-        if (ShouldHoldBack(now)) return;
+        if (ShouldHoldBack(now)) {
+            keptFor_ += step;
+            return;
+        }
     }
     Pursue(now);
 }
@@ -236,6 +255,7 @@ void Bot::ReadObjective(double now) {
         if (changed) ++steps_;
         haveObjective_ = true;
         objectiveSince_ = now;
+        keptFor_ = 0;
         path_.clear();
         replanAt_ = 0;
         useSince_ = -1;
@@ -327,9 +347,11 @@ bool Bot::Threatened(double now) const {
     if (!clownKnown_ || now - clownSeenAt_ >= 0.75) return false;
     // A chase heard, or the clown close by once it has been heard to hunt (a clown that only walks
     // its round is let pass).
-    if (!(clownChasing_ || (clownWalk_ < danger_ && chasesHeard_ > 0))) return false;
+    // Seen within the reach the mode screen gave counts as well: ears judge distance too roughly.
+    const bool wary = chasesHeard_ > 0 || (senses_ && clownSeen_ && clownWalk_ < *senses_ + 1.5f);
+    if (!(clownChasing_ || (clownWalk_ < danger_ && wary))) return false;
     // Long kept from the objective by it: a player takes the risk and runs only when it is close.
-    if (now - objectiveSince_ > kPatience) return clownWalk_ < 3 + 4 * pace_;
+    if (keptFor_ > kPatience) return clownWalk_ < 3 + 4 * pace_;
     // Close behind: run. Farther off, a player faster than the clown goes on with the objective
     // while the way there leads away from it.
     if (clownWalk_ < 4 + 4 * pace_ || path_.empty()) return true;
@@ -402,18 +424,35 @@ void Bot::Evade(double now) {
 }
 
 bool Bot::ShouldHoldBack(double now) {
+    // Only once a chase was heard: a clown that merely walks its round is best passed quickly.
     if (chasesHeard_ == 0 || !clownKnown_ || now - clownSeenAt_ > 6 || path_.empty() || clownWalk_ < danger_ ||
-        now - objectiveSince_ > kPatience) {
+        keptFor_ > kPatience) {
         holdSince_ = -1;
         return false;
     }
-    // Waits where it is while the way on leads past where the clown was last perceived.
-    if (NearestOnGround(path_, clownAt_, 12) >= danger_ * 0.5f) {
+    // Waits where it is while the way on leads past where the clown was last perceived, or a few
+    // steps on would bring it within the clown's reach: it walks its round on, and the way clears.
+    bool wait = NearestOnGround(path_, clownAt_, 12) < danger_ * 0.5f;
+    if (!wait) {
+        Vector3 ahead = path_.back();
+        float walked = 0;
+        for (size_t i = 1; i < path_.size(); ++i) {
+            const float leg = Ground(path_[i - 1], path_[i]);
+            if (walked + leg >= 4) {
+                ahead = path_[i - 1] + (path_[i] - path_[i - 1]) * ((4 - walked) / std::max(leg, 1e-3f));
+                break;
+            }
+            walked += leg;
+        }
+        wait = WalkLength(clownAt_, ahead) < danger_;
+    }
+    if (!wait) {
         holdSince_ = -1;
         return false;
     }
     if (holdSince_ < 0) holdSince_ = now;
-    if (now - holdSince_ > 8) return false;
+    if (now - holdSince_ > 12) return false;
+    state_ = "hold";
     Face(clownAt_ + Vector3{0, 1.2f, 0}, 20);
     progressAt_ = now;
     progressFrom_ = me_;

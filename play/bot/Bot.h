@@ -28,8 +28,10 @@ namespace nw::bot {
 class Bot {
 public:
     // The mode the bot chose itself on the mode screen (0 Baby .. 4 NightMare), when it did: in Baby
-    // the clown does not hunt. Without one it takes the clown for a hunter.
-    explicit Bot(std::optional<int> modeChosen);
+    // the clown does not hunt. Without one it takes the clown for a hunter. `modeText` is what the
+    // screen said of the mode ("Ghost: the clown senses you within 14 m and runs at 3 m/s."): the
+    // distances and speed a player reads there, kept away from from the start.
+    explicit Bot(std::optional<int> modeChosen, const std::string& modeText = {});
 
     // Reads, decides and presses for the coming frame.
     void Think();
@@ -111,6 +113,7 @@ private:
     std::optional<Vector3> explore_;
     double exploreUntil_ = 0, spinUntil_ = 0;
     double objectiveSince_ = 0;
+    double keptFor_ = 0, lastThink_ = -1;  // seconds the clown kept it from this objective
     std::vector<Vector3> path_;
     Vector3 pathGoal_{};
     double replanAt_ = 0, useSince_ = -1, lastUse_ = -10;
@@ -142,6 +145,9 @@ private:
     int chasesHeard_ = 0;
     float pace_ = 1;
     float loudAtMetre_ = 1;
+    // Read on the mode screen: how far the clown senses and how fast it runs, when it said so.
+    std::optional<float> senses_, runs_;
+    bool paceRead_ = false;
     Vector3 lastSighting_{};
     double lastSightingAt_ = -100;
     std::vector<Vector3> retreat_;

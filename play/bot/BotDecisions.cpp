@@ -1,6 +1,8 @@
 #include "play/bot/BotDecisions.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 
@@ -103,6 +105,40 @@ std::string CodeFromText(std::string_view text) {
         }
     }
     return run.size() > best.size() ? run : best;
+}
+
+}  // namespace nw::bot
+
+namespace nw::bot {
+
+ModeReading ReadModeText(std::string_view text) {
+    ModeReading out;
+    size_t i = 0;
+    while (i < text.size()) {
+        if (!(text[i] >= '0' && text[i] <= '9') || (i > 0 && (std::isalnum(static_cast<unsigned char>(text[i - 1])) || text[i - 1] == '.'))) {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j < text.size() && ((text[j] >= '0' && text[j] <= '9') || (text[j] == '.' && j + 1 < text.size() &&
+                                                                        text[j + 1] >= '0' && text[j + 1] <= '9')))
+            ++j;
+        const float value = std::strtof(std::string(text.substr(i, j - i)).c_str(), nullptr);
+        size_t k = j;
+        while (k < text.size() && text[k] == ' ') ++k;
+        const std::string_view unit = text.substr(k);
+        auto word = [&](std::string_view w) {
+            return unit.substr(0, w.size()) == w &&
+                   (unit.size() == w.size() || !std::isalnum(static_cast<unsigned char>(unit[w.size()])));
+        };
+        if (word("m/s")) {
+            if (!out.runSpeed) out.runSpeed = value;
+        } else if (word("m")) {
+            if (!out.senseMetres) out.senseMetres = value;
+        }
+        i = j;
+    }
+    return out;
 }
 
 }  // namespace nw::bot

@@ -57,6 +57,13 @@ struct RetreatOption {
 std::optional<RetreatOption> ChooseRetreat(const std::vector<RetreatOption>& options, float keepClear = 3.0f,
                                            float clownPace = 1.0f);
 
+// What a mode's description says of the clown: the first distance in metres it names ("senses you
+// within 14 m", "23 m") and the first speed ("runs at 3 m/s", "4.5 m/s"); none where it names none.
+struct ModeReading {
+    std::optional<float> senseMetres, runSpeed;
+};
+ModeReading ReadModeText(std::string_view text);
+
 // The code a text shows: its longest run of digits ("Code: 4711" gives "4711"); empty when it has none.
 std::string CodeFromText(std::string_view text);
 

@@ -86,6 +86,8 @@ TEST(Services, ASceneLoadHandsItsServicesWorkThenTheSceneThenTheEndOfTheFrame) {
             EXPECT_EQ(g_steps, std::vector<std::string>{"prepare"}) << "asked as the load starts";
             engine.Step();
             ASSERT_TRUE(op->isDone());
+            // The work may still run as the scene comes alive, as with a direct load.
+            watcher.given->Wait();
             EXPECT_EQ(g_steps, (std::vector<std::string>{"prepare", "activated Two", "end of frame in Two"}));
         } else {
             engine.Step();  // the end of a frame before the load

@@ -115,6 +115,13 @@ TEST_F(ShippedLevelDrawingTest, EveryShownHudTextLeavesItsMark) {
     }
 }
 
+// The HUD's texts, fills and pictures (the guidance arrow, the round markers) share one texture.
+TEST_F(ShippedLevelDrawingTest, TheHudDrawsInOneBatch) {
+    Draw();
+    EXPECT_GT(renderer->stats().uiQuads, 50);
+    EXPECT_EQ(renderer->stats().uiBatches, 1);
+}
+
 TEST_F(ShippedLevelDrawingTest, TheClownIsSeenWhenItStandsInFrontOfTheCamera) {
     // Into the hall, the clown three metres ahead and facing the player.
     game->Run(

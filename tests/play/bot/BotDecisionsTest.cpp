@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cmath>
 #include <limits>
 
@@ -86,6 +88,25 @@ TEST(BotCode, TheCodeIsTheTextsLongestRunOfDigits) {
     EXPECT_EQ(CodeFromText("room 2, code 93810"), "93810");
     EXPECT_EQ(CodeFromText("no code here"), "");
     EXPECT_EQ(CodeFromText(""), "");
+}
+
+TEST(BotModeScreen, ReadsTheReachAndTheRunTheDescriptionNames) {
+    const struct {
+        const char* text;
+        std::optional<float> sense, run;
+    } cases[] = {
+        {"Ghost: the clown senses you within 14 m and runs at 3 m/s.", 14.0f, 3.0f},
+        {"NightMare: 23 m, 4.5 m/s, and it walks its route at random.", 23.0f, 4.5f},
+        {"Hard: the clown senses you within 18 m and runs at 3.6 m/s.", 18.0f, 3.6f},
+        {"Baby: the clown never chases you. Extra hazards are gone.", std::nullopt, std::nullopt},
+        {"Room 2: 12 mice", std::nullopt, std::nullopt},  // a number before a word that is no unit
+        {"", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const ModeReading r = ReadModeText(c.text);
+        EXPECT_EQ(r.senseMetres, c.sense) << c.text;
+        EXPECT_EQ(r.runSpeed, c.run) << c.text;
+    }
 }
 
 }  // namespace
