@@ -61,7 +61,9 @@ std::vector<float> ClipSamples(const AudioClip& clip, int* rate) {
     return {};
 }
 
-bool IsMusic(const AudioSource& s) { return s.sceneObject()->CompareTag("MainCamera"); }
+// The music plays from the main camera, or from an object of its own tagged "Music" (one that
+// outlives scene loads, so the tune runs on from one scene into the next).
+bool IsMusic(const AudioSource& s) { return s.sceneObject()->CompareTag("MainCamera") || s.sceneObject()->CompareTag("Music"); }
 
 ALint StateOf(ALuint id) {
     ALint state = AL_INITIAL;

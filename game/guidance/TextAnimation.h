@@ -21,4 +21,5 @@ private:
     nw::Routine TypeText();
 
     std::string str;
+    std::string typed_;  // what the routine last wrote, to tell a cut-off typing from new text
 };

@@ -2,6 +2,7 @@
 
 #include "nw/Audio.h"
 #include "nw/FirstPersonKit.h"
+#include "nw/Objects.h"
 #include "nw/PreferenceStore.h"
 #include "nw/Rendering.h"
 
@@ -37,6 +38,10 @@ void GameSettings::SetSensitivity(float amount) {
 
 void GameSettings::SetMusic(float amount) {
     nw::Prefs().SetFloat(kMusicKey, amount);
-    if (nw::Camera* cam = nw::Camera::main())
-        if (nw::AudioSource* source = cam->GetComponent<nw::AudioSource>()) source->volume = amount;
+    // The music carried from scene to scene, else the main camera's.
+    nw::AudioSource* source = nullptr;
+    if (nw::SceneObject* music = nw::Objects::FindWithTag("Music")) source = music->GetComponent<nw::AudioSource>();
+    if (!source)
+        if (nw::Camera* cam = nw::Camera::main()) source = cam->GetComponent<nw::AudioSource>();
+    if (source) source->volume = amount;
 }

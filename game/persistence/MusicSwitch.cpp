@@ -15,6 +15,8 @@ NW_REGISTER(MusicSwitch)
 void MusicSwitch::Start() { settings_ = nw::Objects::FindObjectOfType<GMSettings>(true); }
 
 void MusicSwitch::Update() {
+    // Carried across scene loads, it finds each new scene's settings screen.
+    if (!settings_) settings_ = nw::Objects::FindObjectOfType<GMSettings>(true);
     bool on = true;
     if (const GMSettings* settings = settings_.Get()) on = settings->enableMusic;
     else if (GMPlayerPrefs::HasBool(GMKeys::ENABLE_MUSIC_KEY)) on = GMPlayerPrefs::LoadBool(GMKeys::ENABLE_MUSIC_KEY);

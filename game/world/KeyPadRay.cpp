@@ -23,14 +23,21 @@ nw::fps::InteractionManager* KeyPadRay::Interaction() const {
 
 void KeyPadRay::Update() {
     nw::RaycastHit hit;
+    // Trigger volumes count: a keypad's face is one, so that it stops nothing else's view.
     if (!nw::Physics::Raycast(transform().position(), transform().forward(), hit, static_cast<float>(rayLength),
-                              layerMaskInteract)) {
+                              layerMaskInteract, nw::QueryTriggerInteraction::Collide)) {
         if (crosshairN) crosshairN->SetActive(true);
         if (crosshairH) crosshairH->SetActive(false);
         return;
     }
     nw::SceneObject* object = hit.collider ? hit.collider->sceneObject() : nullptr;
-    if (!object || !object->CompareTag("KeyPad")) return;  // anything else leaves the crosshairs as they are
+    if (!object || !object->CompareTag("KeyPad")) {
+        // A wall or anything else in the way is not a keypad: the crosshair goes back to normal
+        // (kept highlighted, it would stay so wherever a level's walls stop the ray).
+        if (crosshairN) crosshairN->SetActive(true);
+        if (crosshairH) crosshairH->SetActive(false);
+        return;
+    }
     rayCastedObj = object;
     if (crosshairN) crosshairN->SetActive(false);
     if (crosshairH) crosshairH->SetActive(true);

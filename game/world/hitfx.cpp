@@ -13,5 +13,8 @@ void hitfx::OnCollisionEnter(const nw::Collision&) {
     if (!burst) return;
     burst->transform().SetPosition(transform().position());
     burst->transform().SetRotation(nw::Quaternion::Identity());
+    // An effect kept switched off in its template starts here, where it is put, rather than
+    // where the copy was made (a burst sets off its sparks as it is switched on).
+    burst->SetActive(true);
     nw::Objects::Destroy(burst, 3);
 }

@@ -13,16 +13,12 @@ import subprocess
 import sys
 
 # Classes the game keeps but does not use: its toolkit's own level selection, scene manager and
-# mode manager, which the game's Rirod screens replace.
-UNUSED_BY_DESIGN = {"LevelSelection", "GMSceneManager", "ModeManager"}
+# mode manager, which the game's Rirod screens replace, and the toolkit's scene loader, which only
+# drives that scene manager.
+UNUSED_BY_DESIGN = {"LevelSelection", "GMSceneManager", "ModeManager", "SceneLoader"}
 
 # Classes not placed yet, each a gap still to close: take a class off once the content places it.
-NOT_YET_PLACED = {
-    "BillBoard", "CanvasInteract", "DontDestroyOnLOAD",
-    "Intelligent2DArrow", "KeyPadRay", "MapNavigation", "PortalTeleporter",
-    "SceneLoader", "ScrollBarIncrementer", "TextAnimation", "TriggerAnimSound",
-    "fly", "hitfx",
-}
+NOT_YET_PLACED = set()
 
 REGISTER = re.compile(r"NW_(?:REGISTER|STATE_BEHAVIOUR)\(\s*([A-Za-z_][\w:]*)")
 HEADER = re.compile(r"^(\w+) \(([a-z ]+)(?:, base (\w+))?\)$")

@@ -4,6 +4,7 @@ the switch that makes it usable (`gate`), what its own `->` actions hang on (`fi
 it puts in the nav mesh and how the walkthrough uses it (`uses`)."""
 import math
 
+import extras
 import keycodes
 import saving
 from pieces import (METAL, PAPER, WOOD, asset, box_collider, call, candle_body, comp, door, flame,
@@ -96,16 +97,17 @@ def k_keypad(plan, obj, ctx):
     x, z, yaw, d = mounted(plan, obj)
     code = ctx.code
     ctrl = comp("KeyPadController", {**keycodes.controller_fields(ctx), "codeText": ref("keypadDisplay"),
-                                     "KeyPad": ref("keypad"), "keypadModel": ref("keypad"), "beep": asset("data/audio/beep.json"),
-                                     "denied": asset("data/audio/denied.json"), "onSuccessEvent": []})
+                                     "KeyPad": ref("keypad"), "keypadModel": ref(extras.KEYPAD_FACE), "beep": asset("data/audio/beep.json"),
+                                     "denied": asset("data/audio/denied.json"), "onSuccessEvent": [extras.keypad_hint_off()]})
     use = usable("Use", "Use the keypad", [call("keypad", "KeyPad.ShowKeypadUI", True)], [0.5, 0.7, 0.3], [0, 0, -0.1],
                  gated=ctx.gated(obj), id=obj.id + "_use")
+    extras.keypad_by_keyboard(use)
     root = node("KeyPad", [x, 1.5, z], [
         comp("KeyPad", {"KeyPadUI": ref("keypadPanel")}), comp("AudioSource", {"playOnAwake": False, "spatialBlend": 1}), ctrl,
         comp("KeyController", {"keyPad": ref("keypad")}),
         mesh("box", [0.32, 0.45, 0.05], material([0.18, 0.19, 0.2, 1], "metal"))],
         [node("Screen", [0, 0.13, -0.03], [mesh("box", [0.24, 0.08, 0.01], material([0.05, 0.2, 0.1, 1], emission=[0.05, 0.5, 0.2, 1]),
-                                                shadows=False)]), use],
+                                                shadows=False)]), use, extras.keypad_hint()],
         id="keypad", tag="KeyPad", rotation=[0, yaw, 0])
     b = Built(obj, "Puzzles", root)
     b.target = "keypad"
@@ -450,4 +452,5 @@ KINDS = {"note": k_note, "keypad": k_keypad, "projector": k_projector, "fusebox"
 for _k in FURNITURE:
     KINDS[_k] = k_furniture
 KINDS["savepoint"] = saving.k_savepoint
+KINDS.update(extras.KINDS)
 NOT_IN_MAP = {"timer", "listener"}

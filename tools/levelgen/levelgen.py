@@ -14,6 +14,7 @@ import sys
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
+import extras  # noqa: E402
 import keycodes  # noqa: E402
 import walking  # noqa: E402
 from kinds import KINDS, NOT_IN_MAP, Built, footprint as footprint_of  # noqa: E402
@@ -327,7 +328,8 @@ def build(plan, nn):
         node("Props", None, None, groups["Props"]),
         game_over_canvas(),
         node("Puzzles", None, None, puzzles),
-        puzzle_canvas(plan.settings.get("note", ""), round(cut_len - 0.1, 3) if seq else None)], id="root")
+        puzzle_canvas(plan.settings.get("note", ""), round(cut_len - 0.1, 3) if seq else None),
+        *extras.guide_canvas(ctx)], id="root")
     if not plan.settings.get("note"):
         plan.err(None, 'set note="the note\'s page text"')
     files = {f"content/levels/level{nn:02d}.json": {"template": True, "objects": [root]}}
@@ -337,6 +339,8 @@ def build(plan, nn):
         files[f"content/{ctx.channel_path}"] = {"class": "GMEvent"}
     if ctx.creatures:
         files[f"content/{SPIDER_TEMPLATE}"] = spider_template()
+    if any(o.kind == "fall" for o in plan.objects.values()):
+        files[f"content/{extras.DUST}"] = extras.dust_template()
     files[f"tests/game/levels/walkthroughs/level{nn:02d}.nwc"] = walkthrough(plan, ctx, nn, built, targets, root)
     return files
 

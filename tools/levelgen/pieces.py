@@ -296,13 +296,17 @@ def keypad_panel():
         + keys + [
         button("Clear", [-110, -150], [90, 80], [call("keypad", "KeyController.KeyPressClr")], "C"),
         button("Enter", [110, -150], [90, 80], [call("keypad", "KeyController.KeyPressEnt")], "OK"),
-        button("Close", [0, -260], [200, 60], [call("keypad", "KeyController.KeyPressClose")], "Close")],
+        button("Close", [0, -260], [200, 60], [call("keypad", "KeyController.KeyPressClose"),
+                                               call("keypadFace", "CanvasInteract.CanvasOff")], "Close")],
         id="keypadPanel", active=False)
 
 
 def note_page(text):
-    return node("NotePage", None, [rect([0, 0], [700, 800]), comp("Image", {"color": [0.86, 0.82, 0.7, 0.98]})], [
-        node("Text", None, [rect([0, 60], [600, 600]), comp("Text", {"text": text, "fontSize": 32, "color": [0.15, 0.1, 0.08, 1]})]),
+    # The page writes itself out each time it opens.
+    return node("NotePage", None, [rect([0, 0], [700, 800]), comp("Image", {"color": [0.86, 0.82, 0.7, 0.98]}),
+                                   comp("TextAnimation", {"_text": ref("noteText")})], [
+        node("Text", None, [rect([0, 60], [600, 600]), comp("Text", {"text": text, "fontSize": 32, "color": [0.15, 0.1, 0.08, 1]})],
+             id="noteText"),
         button("Close", [0, -330], [220, 60], [call("note", "Note.ShowNoteUI", False)], "Close")],
         id="notePage", active=False)
 

@@ -430,7 +430,7 @@ TEST_F(Guidance, DialogueTypesAtItsPaceInGameTime) {
     EXPECT_EQ(label->text(), "Hin");
 }
 
-TEST_F(Guidance, TextAnimationShowsItsButtonWhenDoneAndRetypesWhatItHeldWhenReEnabled) {
+TEST_F(Guidance, TextAnimationShowsItsButtonWhenDoneAndRetypesTheWholeTextWhenCutOff) {
     nw::SceneObject* o = nw::SceneObject::Create("Prompt");
     o->SetActive(false);
     auto* label = o->AddComponent<nw::Text>();
@@ -443,11 +443,20 @@ TEST_F(Guidance, TextAnimationShowsItsButtonWhenDoneAndRetypesWhatItHeldWhenReEn
     engine.Step(14);  // 0.055 s a character at 60 frames a second: four characters so far
     const std::string partial = label->text();
     EXPECT_EQ(partial, "Tap ");
+    o->SetActive(false);  // a note closed halfway keeps its whole text for the next time
+    o->SetActive(true);
+    engine.Step(14);
+    EXPECT_EQ(label->text(), "Tap ");
+    EXPECT_FALSE(typing->ButtonObj->activeSelf());
+    engine.Step(60);
+    EXPECT_EQ(label->text(), "Tap to go on");
+    EXPECT_TRUE(typing->ButtonObj->activeSelf());
+
+    label->SetText("Go");  // written by something else meanwhile: that is the new text
     o->SetActive(false);
     o->SetActive(true);
     engine.Step(30);
-    EXPECT_EQ(label->text(), partial) << "it types only what it held";
-    EXPECT_TRUE(typing->ButtonObj->activeSelf());
+    EXPECT_EQ(label->text(), "Go");
 
     label->SetText("");
     o->SetActive(false);

@@ -229,6 +229,7 @@ TEST(KeypadRay, AimingAtAKeypadHighlightsAndTheKeyEOpensItsCanvas) {
         R"({"id": "pad", "name": "KeypadModel", "tag": "KeyPad", "position": [0, 0, 5], "components": [
             {"class": "BoxCollider"}, {"class": "Canvas", "enabled": false},
             {"class": "CanvasInteract", "fields": {"keyPadCanvas": {"ref": "pad"}}}]})",
+        R"({"name": "Wall", "active": false, "position": [0, 0, 2], "components": [{"class": "BoxCollider"}]})",
         R"({"name": "Eye", "components": [{"class": "KeyPadRay", "fields": {"crosshairN": {"ref": "n"},
             "crosshairH": {"ref": "h"}, "layerMaskInteract": -1}}]})"}));
     nw::Engine engine(nw::EngineOptions{.contentDir = content.dir()});
@@ -268,6 +269,11 @@ TEST(KeypadRay, AimingAtAKeypadHighlightsAndTheKeyEOpensItsCanvas) {
     EXPECT_FALSE(canvas->enabled());
     eye->GetComponent<KeyPadRay>()->EnablePlayer();
     EXPECT_TRUE(interaction->IsPlayerEnabled());
+
+    nw::Objects::Find("Wall", true)->SetActive(true);  // a wall between: the crosshair is normal again
+    engine.Step();
+    EXPECT_TRUE(normal->activeSelf());
+    EXPECT_FALSE(highlighted->activeSelf());
 }
 
 }  // namespace
