@@ -6,7 +6,7 @@ PRESET ?= default
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build run test bench clean
+.PHONY: setup configure build run test bench clean web web-run web-test
 
 setup:
 	@scripts/setup.sh
@@ -35,3 +35,23 @@ bench: build
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# The browser build (WebAssembly, WebGL 2, Web Audio, IndexedDB) in build-web/: set-up installs
+# emscripten and Chromium and fetches the library sources; web-run serves it on this machine.
+WEB_DIR ?= build-web
+WEB_HOST ?= 127.0.0.1
+WEB_PORT ?= 8080
+# emcc's JavaScript optimiser needs acorn, which Node.js here does not look for where Debian puts it.
+WEB_NODE_PATH = $$(dirname $$(dirname $$(dpkg -L node-acorn | grep -m1 '/acorn/package.json$$')))
+web:
+	@scripts/setup-web.sh $(WEB_DIR)/deps
+	NODE_PATH=$(WEB_NODE_PATH) emcmake cmake -S engine/os/web -B $(WEB_DIR) -DCMAKE_BUILD_TYPE=MinSizeRel \
+	  -DNIGHTWARD_WEB_DEPS=$(abspath $(WEB_DIR))/deps > $(WEB_DIR)/configure.log || (cat $(WEB_DIR)/configure.log; false)
+	NODE_PATH=$(WEB_NODE_PATH) cmake --build $(WEB_DIR) -j $(JOBS)
+
+web-run: web
+	@echo "Nightward in the browser: open http://$(WEB_HOST):$(WEB_PORT)/ (Ctrl-C stops the server)"
+	@python3 -m http.server $(WEB_PORT) --bind $(WEB_HOST) --directory $(WEB_DIR)
+
+web-test: web
+	python3 tests/web/browser_test.py $(WEB_DIR)

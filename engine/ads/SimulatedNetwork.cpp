@@ -1,5 +1,7 @@
 #include "engine/ads/SimulatedNetwork.h"
 
+#include "engine/core/PortableDraws.h"
+
 #include <algorithm>
 
 namespace nw::ads {
@@ -19,8 +21,7 @@ int SimCore::Frame() const {
 bool SimCore::RollFill() {
     if (settings.fillRate >= 1.0f) return true;
     if (settings.fillRate <= 0.0f) return false;
-    std::uniform_real_distribution<double> d(0.0, 1.0);
-    return d(rng_) < settings.fillRate;
+    return DrawUnit(rng_) < settings.fillRate;
 }
 
 void SimCore::Later(int frames, const void* owner, std::function<void()> fn) {

@@ -1,6 +1,7 @@
 // The nw/ facades over the current engine: time, random numbers, the application, object
 // searches and scene loading.
 #include "engine/core/Engine.h"
+#include "engine/core/PortableDraws.h"
 #include "engine/core/SceneAccess.h"
 #include "engine/os/posix/Spawn.h"
 #include "engine/scene/LoadOperation.h"
@@ -41,16 +42,14 @@ void InitState(uint64_t seed) { Engine::Current().random().seed(seed); }
 
 int Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
-    std::uniform_int_distribution<int> d(minInclusive, maxExclusive - 1);
-    return d(Engine::Current().random());
+    return static_cast<int>(DrawBetween(Engine::Current().random(), minInclusive, maxExclusive - 1));
 }
 
 float Range(float minInclusive, float maxInclusive) {
     if (maxInclusive <= minInclusive) return minInclusive;
     // Draw on a grid that includes both ends.
     constexpr uint32_t kSteps = 1u << 24;
-    std::uniform_int_distribution<uint32_t> d(0, kSteps);
-    double t = static_cast<double>(d(Engine::Current().random())) / kSteps;
+    double t = static_cast<double>(DrawBetween(Engine::Current().random(), 0, kSteps)) / kSteps;
     return static_cast<float>(minInclusive + (maxInclusive - minInclusive) * t);
 }
 

@@ -117,9 +117,10 @@ int Touch(Console&, ConsoleWords& w) {
     Vector2 at = Pair(w, "X", "Y");
     w.End();
     InputState& in = Input::Current();
-    if (phase == "down")
+    if (phase == "down") {
+        in.SetTouchScreen(true);  // a finger says the screen takes them, as in the window
         in.TouchDown(id, at);
-    else if (phase == "move")
+    } else if (phase == "move")
         in.TouchMove(id, at);
     else if (phase == "up")
         in.TouchUp(id, at);

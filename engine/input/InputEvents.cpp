@@ -150,6 +150,7 @@ void InputFeed::Apply(const InputEvent& e) {
         }
         break;
     case InputEvent::Kind::FingerDown:
+        in.SetTouchScreen(true);
         in.TouchDown(e.id, At(e));
         presses_.Down(layout(), e.x, e.y);
         break;

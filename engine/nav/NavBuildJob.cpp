@@ -1,5 +1,7 @@
 #include "engine/nav/NavBuildJob.h"
 
+#include "engine/os/Threads.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -27,7 +29,7 @@ NavBuildResult RunNavBuild(const NavBuildJob& job) {
 std::shared_ptr<NavBackgroundBuild> NavBackgroundBuild::Start(NavBuildJob job) {
     std::shared_ptr<NavBackgroundBuild> build(new NavBackgroundBuild(std::move(job)));
     NavBackgroundBuild* raw = build.get();  // not the shared pointer: the task must not keep its owner alive
-    build->done_ = std::async(std::launch::async, [raw] { raw->result_ = RunNavBuild(raw->job_); }).share();
+    build->done_ = os::RunTask([raw] { raw->result_ = RunNavBuild(raw->job_); }).share();
     return build;
 }
 

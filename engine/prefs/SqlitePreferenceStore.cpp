@@ -1,5 +1,7 @@
 #include "engine/prefs/SqlitePreferenceStore.h"
 
+#include "engine/os/StoreSync.h"
+#include "engine/os/Threads.h"
 #include "engine/prefs/PendingWrites.h"
 #include "engine/prefs/StoreCopy.h"
 #include "engine/prefs/WalCheck.h"
@@ -326,13 +328,17 @@ class SqlitePreferenceStore::Writer {
 public:
     Writer(Db db, WriteStatements statements, std::string fileName, SqlitePrefsOptions options)
         : db_(std::move(db)), st_(std::move(statements)), fileName_(std::move(fileName)), options_(options) {
-        thread_ = std::thread([this] { Run(); });
+        if (threaded_) thread_ = std::thread([this] { Run(); });
     }
 
     ~Writer() { Stop(); }
 
     // Ends the thread once it has tried what it was handed.
     void Stop() {
+        if (!threaded_) {
+            if (completed_ < requested_) CommitNow();
+            return;
+        }
         if (!thread_.joinable()) return;
         {
             std::lock_guard lock(mutex_);
@@ -358,12 +364,18 @@ public:
             else queued_.Merge(batch);
             ++requested_;
         }
-        wake_.notify_one();
+        if (!threaded_) CommitNow();
+        else wake_.notify_one();
     }
 
     // Waits until everything handed over has been tried, a batch that failed before included.
     // True when nothing is left uncommitted.
     bool WaitCommitted() {
+        if (!threaded_) {
+            ++requested_;
+            CommitNow();
+            return heldWrites_ == 0;
+        }
         std::unique_lock lock(mutex_);
         const uint64_t target = ++requested_;
         wake_.notify_one();
@@ -391,6 +403,8 @@ public:
         removeFile_ = std::move(pendingFile);
         removeCount_ = count;
         removeAfter_ = requested_;
+        // Without threads they have landed already, inside the hand-over.
+        if (!threaded_ && held_.Empty() && completed_ >= removeAfter_) LandedEarlierRun();
     }
 
     std::vector<std::pair<LogLevel, std::string>> TakeReports() {
@@ -410,30 +424,45 @@ private:
                 wake_.wait(lock, asked);
                 if (completed_ == requested_) return;  // stopping with nothing left to try
             }
-            const uint64_t upTo = requested_;
-            std::swap(queued_, incoming_);
-            lock.unlock();
-
-            // A batch that failed before goes first, so nothing it held is lost.
-            if (held_.Empty()) std::swap(held_, incoming_);
-            else held_.Merge(incoming_);
-            incoming_.Clear();
-            // A file that stays unwritable would otherwise make held_ grow with every frame.
-            if (held_.size() > compactAbove_) {
-                held_.Compact();
-                compactAbove_ = 2 * held_.size() + 256;
-            }
-            bool lockedOut = false;
-            if (held_.Empty() || CommitHeld(lockedOut)) held_.Clear();
-            else retryAt_ = std::chrono::steady_clock::now() + options_.retryEvery;
-
-            lock.lock();
-            heldWrites_ = held_.Empty() ? 0 : std::max<size_t>(held_.size(), 1);
-            lockedOut_ = lockedOut;
-            completed_ = std::max(completed_, upTo);
-            if (!removeFile_.empty() && held_.Empty() && completed_ >= removeAfter_) LandedEarlierRun();
-            done_.notify_all();
+            CommitRound(lock);
         }
+    }
+
+    // Without threads the commit runs where it is handed over, inside the frame.
+    void CommitNow() {
+        std::unique_lock lock(mutex_);
+        CommitRound(lock);
+    }
+
+    // One transaction of everything handed over so far; called with the lock held, and holds it
+    // again when it returns.
+    void CommitRound(std::unique_lock<std::mutex>& lock) {
+        const uint64_t upTo = requested_;
+        std::swap(queued_, incoming_);
+        lock.unlock();
+
+        // A batch that failed before goes first, so nothing it held is lost.
+        if (held_.Empty()) std::swap(held_, incoming_);
+        else held_.Merge(incoming_);
+        incoming_.Clear();
+        // A file that stays unwritable would otherwise make held_ grow with every frame.
+        if (held_.size() > compactAbove_) {
+            held_.Compact();
+            compactAbove_ = 2 * held_.size() + 256;
+        }
+        bool lockedOut = false;
+        const bool wrote = !held_.Empty();
+        if (!wrote || CommitHeld(lockedOut)) held_.Clear();
+        else retryAt_ = std::chrono::steady_clock::now() + options_.retryEvery;
+        // A browser keeps the file in memory until the page copies it to lasting storage.
+        if (wrote && held_.Empty()) os::StoreWritten();
+
+        lock.lock();
+        heldWrites_ = held_.Empty() ? 0 : std::max<size_t>(held_.size(), 1);
+        lockedOut_ = lockedOut;
+        completed_ = std::max(completed_, upTo);
+        if (!removeFile_.empty() && held_.Empty() && completed_ >= removeAfter_) LandedEarlierRun();
+        done_.notify_all();
     }
 
     bool CommitHeld(bool& lockedOut) {
@@ -539,6 +568,7 @@ private:
     std::chrono::steady_clock::time_point retryAt_{};
     bool failing_ = false;
 
+    const bool threaded_ = os::HasThreads();
     std::thread thread_;
 };
 
@@ -750,7 +780,8 @@ SqlitePreferenceStore::SqlitePreferenceStore(fs::path file, SqlitePrefsOptions o
         unsaved_.Merge(*pending);
         earlierRunKept_ = pending->size();
     }
-    reopener_ = std::make_unique<Reopener>(file_, options_);
+    // Without threads there is no one to keep trying: the changes are kept for the next start.
+    if (os::HasThreads()) reopener_ = std::make_unique<Reopener>(file_, options_);
 }
 
 void SqlitePreferenceStore::StartWriting(Opened opened) {

@@ -6,9 +6,9 @@
 #include "nw/Scenes.h"
 
 #include <atomic>
+#include <future>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace nw {
@@ -17,7 +17,7 @@ class LoadOperation final : public AsyncOperation {
 public:
     LoadOperation(int buildIndex, std::string file) : buildIndex_(buildIndex), file_(std::move(file)) {}
     ~LoadOperation() override {
-        if (worker_.joinable()) worker_.join();
+        if (worker_.valid()) worker_.get();
     }
 
     float progress() const override { return done_ ? 1.0f : progress_.load(); }
@@ -30,7 +30,7 @@ public:
 
 private:
     friend class SceneStreamer;
-    std::thread worker_;
+    std::future<void> worker_;  // a thread of its own, or already done where there are none
     std::atomic<float> progress_{0};
     std::atomic<bool> checked_{false};  // the worker has finished (successfully or not)
     bool ok_ = false;

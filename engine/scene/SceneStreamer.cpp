@@ -1,6 +1,7 @@
 #include "engine/scene/SceneStreamer.h"
 
 #include "engine/core/Engine.h"
+#include "engine/os/Threads.h"
 #include "nw/Log.h"
 
 #include <fmt/format.h>
@@ -126,7 +127,7 @@ SceneStreamer::SceneStreamer(Engine& engine) : engine_(engine) {}
 
 SceneStreamer::~SceneStreamer() {
     for (auto& op : loads_)
-        if (op->worker_.joinable()) op->worker_.join();
+        if (op->worker_.valid()) op->worker_.get();
     for (auto& op : loads_)
         if (op->preparing_.valid()) op->preparing_.wait();
     for (auto& work : directWork_) work.wait();
@@ -166,7 +167,7 @@ bool SceneStreamer::LoadNow(int buildIndex, std::string* error) {
         auto finished = std::make_shared<std::promise<void>>();
         const std::shared_future<void> running = finished->get_future().share();
         for (const Prepared& p : prepared) p.work->running_ = running;
-        directWork_.push_back(std::async(std::launch::async, [&content, file, works, finished, inPlay = AskInPlay(content)] {
+        directWork_.push_back(os::RunTask([&content, file, works, finished, inPlay = AskInPlay(content)] {
             RunPreparations(content, file, inPlay, works);
             finished->set_value();
         }));
@@ -209,7 +210,7 @@ std::shared_ptr<LoadOperation> SceneStreamer::LoadAsync(int buildIndex) {
     for (const Prepared& p : op->prepared_) p.work->running_ = running;
     LoadOperation* raw = op.get();
     ContentLibrary* lib = &content;
-    raw->worker_ = std::thread([raw, lib, inPlay = AskInPlay(content), finished] {
+    raw->worker_ = os::RunTask([raw, lib, inPlay = AskInPlay(content), finished] {
         raw->progress_ = 0.1f;
         raw->ok_ = CheckScene(*lib, raw->file(), &raw->error_);
         if (raw->ok_) raw->ok_ = CheckInPlay(*lib, raw->file(), inPlay, &raw->error_);
@@ -218,7 +219,7 @@ std::shared_ptr<LoadOperation> SceneStreamer::LoadAsync(int buildIndex) {
         std::vector<std::shared_ptr<ScenePreparation>> works;
         if (raw->ok_)
             for (const Prepared& p : raw->prepared_) works.push_back(p.work);
-        raw->preparing_ = std::async(std::launch::async, [lib, file = raw->file(), inPlay, works, finished] {
+        raw->preparing_ = os::RunTask([lib, file = raw->file(), inPlay, works, finished] {
             if (!works.empty()) RunPreparations(*lib, file, inPlay, works);
             finished->set_value();
         });
@@ -250,12 +251,12 @@ void SceneStreamer::CarryOutRequested() {
 void SceneStreamer::FinishBackgroundLoads() {
     for (size_t i = 0; i < loads_.size();) {
         LoadOperation& op = *loads_[i];
-        if (engine_.clock().isVirtual() && op.worker_.joinable()) op.worker_.join();
+        if (engine_.clock().isVirtual() && op.worker_.valid()) op.worker_.get();
         if (!op.checked_) {
             ++i;
             continue;
         }
-        if (op.worker_.joinable()) op.worker_.join();
+        if (op.worker_.valid()) op.worker_.get();
         if (!op.ok_) {
             op.failed_ = true;
             op.prepared_.clear();

@@ -45,6 +45,10 @@ public:
     bool gamepadInUse() const { return gamepadInUse_; }
     // The window lost the player's attention since the last frame (the kit pauses on it).
     bool focusLost() const { return focusLost_; }
+    // The screen takes fingers: the platform said so, or a finger came. The touch kit draws its
+    // controls only then.
+    bool touchScreen() const { return touchScreen_; }
+    void SetTouchScreen(bool yes) { touchScreen_ = yes; }
 
     // What the kit wants of the pointer: locked (hidden, only deltas) while the player looks
     // around, free and shown while a menu is open. The window applies it. A mode holds while
@@ -104,6 +108,7 @@ private:
     bool pointerModeAsked_ = false;  // this frame
     bool focusLost_ = false;
     bool gamepadInUse_ = false;
+    bool touchScreen_ = false;
 };
 
 namespace Input {

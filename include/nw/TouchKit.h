@@ -2,6 +2,7 @@
 // The touch-input kit: its input rig sits inside the on-screen controls; the rig's parent's parent
 // is the root the game hides and shows.
 #include "nw/Component.h"
+#include "nw/Transform.h"
 #include "nw/Vector.h"
 
 namespace nw::touch {
@@ -21,6 +22,12 @@ public:
     bool jumpPressed = false;
     float joystickArea = 0.4f;     // share of the screen's width, from the left
     float joystickRadius = 0.1f;   // share of the screen's height for a full push
+    // Drawn on touch screens only (optional): the stick's ring, which rests at its place in the
+    // layout and moves to where the stick's finger went down, and its knob, which follows the
+    // finger within the ring; and the buttons a touch screen needs (use), shown with them.
+    Ref<Transform> stickBase;
+    Ref<Transform> stickKnob;
+    Ref<SceneObject> touchButtons;
 
     void Update() override;
     void OnDisable() override;
@@ -29,6 +36,7 @@ public:
     SceneObject* ControlsRoot() const;
 
 private:
+    void Draw(bool touchScreen);
     long long stickFinger_ = 0, lookFinger_ = 0;
     bool stickHeld_ = false, lookHeld_ = false, clearLook_ = false;
 };

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using nw::Vector3;
@@ -167,6 +169,58 @@ TEST_F(SdlInput, AFingerOnTheLeftIsTheJoystickAndOnTheRightTheLookArea) {
     finger(SDL_FINGERUP, 1, 0.1f, 0.75f);
     Frames(2);
     EXPECT_EQ(rig->moveAxis, (nw::Vector2{0, 0}));
+}
+
+// The kit's own drawing: nothing until the screen is known to take fingers (a mouse click is not
+// a finger), then the ring where the stick's finger went down and the knob within the ring.
+TEST_F(SdlInput, TheStickIsDrawnOnTouchScreensWhereTheFingerWentDown) {
+    nw::SceneObject* controls = nw::SceneObject::Create("Controls");
+    nw::SceneObject* sticks = nw::SceneObject::Create("Sticks", &controls->transform());
+    auto* rig = nw::SceneObject::Create("Rig", &sticks->transform())->AddComponent<nw::touch::InputRig>();
+    auto part = [&](const char* name) {
+        return &nw::SceneObject::Create(name, &sticks->transform())->transform();
+    };
+    rig->stickBase = part("Base");
+    rig->stickKnob = part("Knob");
+    nw::SceneObject* buttons = nw::SceneObject::Create("Buttons", &sticks->transform());
+    rig->touchButtons = buttons;
+    auto shown = [&] {
+        return std::vector<bool>{rig->stickBase->GetSceneObject().activeSelf(),
+                                 rig->stickKnob->GetSceneObject().activeSelf(), buttons->activeSelf()};
+    };
+    auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        Push(e);
+    };
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.state = SDL_PRESSED;
+    click.button.x = 100, click.button.y = 900;
+    Push(click);
+    Frames(1);
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, false}));
+
+    // 1920x1080: the ring goes to (192, 864) from the top, y up 216; a full push is 108 pixels,
+    // so a finger 324 pixels up holds the knob 108 above the ring's centre.
+    finger(SDL_FINGERDOWN, 1, 0.1f, 0.8f);
+    Frames(1);
+    EXPECT_EQ(shown(), (std::vector<bool>{true, true, true}));
+    finger(SDL_FINGERMOTION, 1, 0.1f, 0.5f);
+    Frames(1);
+    const Vector3 base = rig->stickBase->position(), knob = rig->stickKnob->position();
+    EXPECT_NEAR(base.x, 192, 0.5f);
+    EXPECT_NEAR(base.y, 216, 0.5f);
+    EXPECT_NEAR(knob.x, 192, 0.5f);
+    EXPECT_NEAR(knob.y, 324, 0.5f);
+    finger(SDL_FINGERUP, 1, 0.1f, 0.5f);
+    Frames(2);
+    EXPECT_EQ(rig->stickKnob->localPosition(), (Vector3{0, 0, 0}));  // back to its place in the layout
+    EXPECT_EQ(shown(), (std::vector<bool>{true, true, true}));
 }
 
 TEST_F(SdlInput, LosingFocusReleasesEverything) {

@@ -126,7 +126,8 @@ void InteractionManager::Update() {
     if (Text* label = promptLabel.Get()) {
         std::string text = prompt();
         // The prompt names what to press, on the device in the player's hands.
-        if (!text.empty()) text = (in.gamepadInUse() ? "(A)  " : "[E]  ") + text;
+        // On a touch screen the kit's use button is the key.
+        if (!text.empty()) text = (in.gamepadInUse() ? "(A)  " : in.touchScreen() ? "" : "[E]  ") + text;
         if (label->text() != text) label->SetText(text);
     }
     if (SceneObject* r = reticle.Get()) {

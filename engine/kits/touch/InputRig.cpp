@@ -10,7 +10,10 @@ void InputRig::Bind(ClassBuilder<InputRig>& b) {
         .Field("lookDelta", &InputRig::lookDelta)
         .Field("jumpPressed", &InputRig::jumpPressed)
         .Field("joystickArea", &InputRig::joystickArea)
-        .Field("joystickRadius", &InputRig::joystickRadius);
+        .Field("joystickRadius", &InputRig::joystickRadius)
+        .Field("stickBase", &InputRig::stickBase)
+        .Field("stickKnob", &InputRig::stickKnob)
+        .Field("touchButtons", &InputRig::touchButtons);
 }
 NW_REGISTER(InputRig)
 
@@ -63,6 +66,36 @@ void InputRig::Update() {
         lookHeld_ = false;
         lookDelta = {};
     }
+    Draw(in.touchScreen());
+}
+
+void InputRig::Draw(bool touchScreen) {
+    auto show = [touchScreen](SceneObject* o) {
+        if (o && o->activeSelf() != touchScreen) o->SetActive(touchScreen);
+    };
+    Transform* base = stickBase.Get();
+    Transform* knob = stickKnob.Get();
+    show(base ? &base->GetSceneObject() : nullptr);
+    show(knob ? &knob->GetSceneObject() : nullptr);
+    show(touchButtons.Get());
+    if (!touchScreen) return;
+    // Placed by screen position (pixels, y up, as the layout takes it); a zero position means
+    // "where the layout puts it", so the ring at rest keeps its authored place.
+    const InputState& in = Input::Current();
+    const float height = in.screenSize().y;
+    const Touch* finger = nullptr;
+    for (const Touch& t : in.touches())
+        if (stickHeld_ && t.id == stickFinger_) finger = &t;
+    const auto at = [height](Vector2 p) { return Vector3{Mathf::Max(p.x, 0.01f), height - p.y, 0}; };
+    if (!finger) {
+        if (base) base->SetLocalPosition({});
+        if (knob) knob->SetLocalPosition({});
+        return;
+    }
+    const float radius = Mathf::Max(1.0f, height * joystickRadius);
+    const Vector2 pushed = Vector2::ClampMagnitude(finger->position - finger->start, radius);
+    if (base) base->SetPosition(at(finger->start));
+    if (knob) knob->SetPosition(at(finger->start + pushed));
 }
 
 void InputRig::OnDisable() {

@@ -2,11 +2,14 @@
 
 #include "engine/core/Engine.h"
 #include "engine/gfx/Renderer.h"
+#include "engine/os/Device.h"
+#include "engine/os/FrameLoop.h"
 #include "engine/os/egl/Offscreen.h"
 #include "engine/input/InputEvents.h"
 #include "engine/input/InputRecording.h"
 #include "engine/input/PlayStatus.h"
 #include "engine/os/sdl/SdlInput.h"
+#include "nw/Input.h"
 #include "nw/Log.h"
 #include "nw/UI.h"
 
@@ -94,14 +97,16 @@ public:
 
     void Run() {
         SyncSize();
+        if (os::HasTouchScreen()) Input::Current().SetTouchScreen(true);
         auto next = std::chrono::steady_clock::now();
-        while (!engine_.quitRequested()) {
-            if (!PumpEvents()) break;
+        os::RunFrames([this, next]() mutable {
+            if (engine_.quitRequested() || !PumpEvents()) return false;
             engine_.Step();
             Present();
             AnswerStatusRequest();
             if (engine_.clock().isVirtual()) next = Pace(next);
-        }
+            return true;
+        });
         recorder_.Close(engine_.clock().frameCount);
         if (!o_.status.empty()) WritePlayStatus(engine_, o_.status);
     }
@@ -191,6 +196,10 @@ private:
 }  // namespace
 
 bool DisplayAvailable(std::string* why) {
+#ifdef __EMSCRIPTEN__
+    (void)why;
+    return true;  // the page's canvas
+#endif
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         if (why) *why = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return false;
