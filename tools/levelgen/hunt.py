@@ -92,6 +92,26 @@ def judge(plan, wps):
     return crossed, start, gap, stuck
 
 
+STOPPING = 1.2   # the clown's stopping distance: it turns for the next waypoint within this of one
+
+
+def frozen(plan):
+    """Why the clown would stand still on this round, or None: a waypoint it cannot walk to, or one
+    the walk from the waypoint before reaches within the stopping distance (it turns for the next
+    before it has moved, and so on round the ring)."""
+    walk = clown_grid(plan)
+    wps = [plan.waypoints[k] for k in sorted(plan.waypoints)]
+    for i, a in enumerate(wps):
+        b = wps[(i + 1) % len(wps)]
+        d = walk.field([a])[0].get(b, math.inf)
+        if d == math.inf:
+            return f"the clown cannot walk from waypoint {i} to waypoint {(i + 1) % len(wps)} with the locked doors shut"
+        if d <= 2 * STOPPING:
+            return (f"waypoints {i} and {(i + 1) % len(wps)} are {d:.1f} m apart: within twice the clown's stopping "
+                    f"distance ({STOPPING} m) it stands still")
+    return None
+
+
 def propose(plan, safe, count, anywhere=False, den=None):
     walk = clown_grid(plan)
     player = Grid(plan)

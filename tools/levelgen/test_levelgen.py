@@ -18,7 +18,7 @@ set note="The code is on the wall."
 map
 ############
 #n.S.....0.#
-#p........1#
+#p....1....#
 #k.........#
 #####AA#####
 #f........E#
@@ -72,7 +72,7 @@ class PlanErrors(unittest.TestCase):
             ("step behind a shut door", GOOD.replace(" -> open A", ""), ':19: quest f: f cannot be reached while this step is current'),
             ("unknown action", GOOD.replace("open A", "unlock A"), ":18: unknown action 'unlock A'"),
             ("edge of the map", GOOD.replace("#f........E#", "f.........E#"), "the map's edge must be wall or empty"),
-            ("no waypoints", GOOD.replace("0", ".").replace("1#", ".#"), "the clown needs waypoints"),
+            ("no waypoints", GOOD.replace("0", ".").replace("1....#", ".....#"), "the clown needs waypoints"),
             ("a byte that is not UTF-8", GOOD.encode().replace(b"Read the note", b"Read the n\xf6te"),
              ":17: not UTF-8: byte 0xf6 at column 20"),
             ("an unclosed quote after ->", GOOD.replace("-> open A", '-> open A; caption "It clicks'), ":18: bad quoting"),

@@ -116,6 +116,20 @@ class HuntingRounds(unittest.TestCase):
                     self.assertEqual(hunt.check([path]), 1)
                 self.assertIn(want, out.getvalue())
 
+    def test_a_round_the_clown_stands_still_on_is_named(self):
+        # Waypoints within twice the stopping distance of each other: the clown turns for the next
+        # before it has moved (levels once shipped like this); a wall between them is no way.
+        cases = [("a metre apart", PLAN.replace("0.....1", "01....."), "1.0 m apart"),
+                 ("two metres apart", PLAN.replace("0.....1", "0.1...."), "2.0 m apart"),
+                 ("six metres apart", PLAN, None)]
+        for name, text, want in cases:
+            with self.subTest(name):
+                still = hunt.frozen(plan_of(text))
+                if want is None:
+                    self.assertIsNone(still)
+                else:
+                    self.assertIn(want, still)
+
 
 def read_rows():
     return PLAN.split("map\n")[1].split("\nend")[0].split("\n")

@@ -233,7 +233,9 @@ def script(plan, ctx, nn, built, targets, at, helpers, root):
            f"call asset:data/levels.json LevelsData.SetCurrentLevelIndex {nn - 1}", "scene Gameplay", "seconds 0.2",
            f"expect-active {L} true", "press /HUD/LevelStartPanel/GoButton", "frames 2",
            'expect-no-log "warning: "', 'expect-no-log "error: "',
-           f"set {L}/KillerClown KillerClown.canSeePlayer false",
+           # Rounds cross the way: the clown walks through the player it does not see (the bot's runs
+           # cover the hunt).
+           f"set {L}/KillerClown KillerClown.canSeePlayer false", f"set {L}/KillerClown CapsuleCollider.enabled false",
            "set /_FPSPlayer FPSPlayer.smoothLook false", "set /_FPSPlayer FPSPlayer.sensitivityX 1",
            f"expect /_FPSPlayer FPSPlayer.moveSpeed {fmt(MOVE_SPEED)}",
            f"expect-near /_FPSPlayer 0 1 0 0.2",
