@@ -111,20 +111,25 @@ int SceneFile(const uint8_t* data, size_t size) {
     return engine.content().GetAsset(std::string(FuzzContent::kFile), &error) ? 0 : 2;
 }
 
+// A headless game on the fixed clock with a store of its own, as the console runs one.
+struct HeadlessGame {
+    MemoryPreferenceStore prefs;
+    Engine engine{EngineOptions{.contentDir = NIGHTWARD_CONTENT_DIR, .headless = true, .virtualClock = true}};
+    std::ostringstream out, err;
+    Console console{engine, out, err};
+    ads::AdNetworks adNetworks{engine};
+    HeadlessGame() { engine.SetPrefs(&prefs); }
+};
+
 int ConsoleScript(const uint8_t* data, size_t size) {
     Quiet();
     const std::string text(reinterpret_cast<const char*>(data), size);
     if (FramesAsked(text) > kMaxScriptFrames) return 0;
 
-    MemoryPreferenceStore prefs;
-    Engine engine(EngineOptions{.contentDir = NIGHTWARD_CONTENT_DIR, .headless = true, .virtualClock = true});
-    std::ostringstream out, err;
-    Console console(engine, out, err);
-    engine.SetPrefs(&prefs);
-    ads::AdNetworks adNetworks(engine);
-    if (int status = console.LoadScene(""); status != kConsoleOk) return status;
+    HeadlessGame game;
+    if (int status = game.console.LoadScene(""); status != kConsoleOk) return status;
     std::istringstream script(text);
-    return console.Run(script, "fuzz.nwc");
+    return game.console.Run(script, "fuzz.nwc");
 }
 
 int SavedGame(const uint8_t* data, size_t size) {
@@ -153,14 +158,9 @@ int RecordedPlay(const uint8_t* data, size_t size) {
 
     // As `--replay` runs one: the headless screen the window had, the fixed clock.
     Screen::SetResolution(1280, 720);
-    MemoryPreferenceStore prefs;
-    Engine engine(EngineOptions{.contentDir = NIGHTWARD_CONTENT_DIR, .headless = true, .virtualClock = true});
-    std::ostringstream out, err;
-    Console console(engine, out, err);
-    engine.SetPrefs(&prefs);
-    ads::AdNetworks adNetworks(engine);
-    if (int status = console.LoadScene("Gameplay"); status != kConsoleOk) return status;
-    ReplayInput(engine, recording);
+    HeadlessGame game;
+    if (int status = game.console.LoadScene("Gameplay"); status != kConsoleOk) return status;
+    ReplayInput(game.engine, recording);
     return 0;
 }
 

@@ -940,7 +940,7 @@ TEST(PendingWritesFile, KeepsEveryByteAndValue) {
     const fs::path file = dir / "prefs.sqlite3.pending";
     PrefBatch batch;
     batch.deleteAll = true;
-    batch.Add(std::string("name\xff\x80", 6), PrefValue::String(std::string("t\xc3\x28ext", 6)));
+    batch.Add(std::string("name\xff\x80", 6), PrefValue::String(std::string("t\xc3\x28" "ext", 6)));
     batch.Add("plain", PrefValue::String("caf\xc3\xa9"));
     batch.Add("nan", PrefValue::Float(NAN));
     batch.Add("inf", PrefValue::Float(-INFINITY));
@@ -953,7 +953,7 @@ TEST(PendingWritesFile, KeepsEveryByteAndValue) {
     PrefMap values;
     ApplyBatch(*back, values);
     EXPECT_TRUE(back->deleteAll);
-    EXPECT_EQ(values.at(std::string("name\xff\x80", 6)).s, std::string("t\xc3\x28ext", 6));
+    EXPECT_EQ(values.at(std::string("name\xff\x80", 6)).s, std::string("t\xc3\x28" "ext", 6));
     EXPECT_EQ(values.at("plain").s, "caf\xc3\xa9");
     EXPECT_TRUE(std::isnan(values.at("nan").f));
     EXPECT_EQ(values.at("inf").f, -INFINITY);
