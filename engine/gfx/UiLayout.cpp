@@ -10,6 +10,8 @@
 namespace nw::gfx {
 namespace {
 
+float g_minimumScale = 0, g_minimumTextHeight = 0;
+
 // Canvas units, y up, origin at the canvas's bottom left.
 struct UnitRect {
     float x, y, w, h;
@@ -69,6 +71,13 @@ bool HasCanvasAbove(const SceneObject& o) {
 
 }  // namespace
 
+void SetLegibility(float minimumScale, float minimumTextHeight) {
+    g_minimumScale = std::max(minimumScale, 0.0f);
+    g_minimumTextHeight = std::max(minimumTextHeight, 0.0f);
+}
+float MinimumScale() { return g_minimumScale; }
+float MinimumTextHeight() { return g_minimumTextHeight; }
+
 std::vector<UiElement> LayOutCanvases(int screenWidth, int screenHeight) {
     std::vector<Canvas*> canvases;
     for (Canvas* c : Objects::FindObjectsOfType<Canvas>())
@@ -83,7 +92,8 @@ std::vector<UiElement> LayOutCanvases(int screenWidth, int screenHeight) {
         float refW = kReferenceWidth, refH = kReferenceHeight;
         if (auto* rt = root.GetComponent<RectTransform>(); rt && rt->sizeDelta.x > 0 && rt->sizeDelta.y > 0)
             refW = rt->sizeDelta.x, refH = rt->sizeDelta.y;
-        float scale = std::min(W / refW, H / refH) * (canvas->scaleFactor > 0 ? canvas->scaleFactor : 1);
+        float scale = std::max(std::min(W / refW, H / refH), g_minimumScale) *
+                      (canvas->scaleFactor > 0 ? canvas->scaleFactor : 1);
         Walker walker{out, scale, H};
         // The root spans the screen; its children lay out against it.
         UnitRect full{0, 0, W / scale, H / scale};
@@ -107,7 +117,7 @@ Component* ControlAt(const std::vector<UiElement>& layout, float x, float y) {
             return nullptr;
         };
         Image* image = o.GetComponent<Image>();
-        bool target = (image && image->enabled() && image->color.a > 0) || takes(o);
+        bool target = (image && image->enabled() && image->raycastTarget && image->color.a > 0) || takes(o);
         if (!target) continue;
         for (Transform* t = &o.transform(); t; t = t->parent())
             if (Component* c = takes(t->GetSceneObject())) return c;
