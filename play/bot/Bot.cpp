@@ -5,7 +5,6 @@
 #include "play/bot/BotWays.h"
 #include "play/reads/GameReads.h"
 #include "levels/Level.h"
-#include "enemies/KillerClown.h"
 #include "world/Door.h"
 #include "world/KeyPad.h"
 #include "world/OpenDoor.h"
@@ -114,7 +113,6 @@ void Bot::Think() {
                      objectiveText_.c_str(), hands_->prompt().c_str(), clownSeen_ ? "seen " : "heard ", clownAt_.x,
                      clownAt_.z, now - clownSeenAt_, clownWalk_, danger_, pace_, Threatened(now) ? " THREAT" : "",
                      holdSince_ >= 0 ? " HOLD" : "");
-        if (auto* c = play::FirstLive<KillerClown>()) std::fprintf(stderr, "   TRUE clown (%.1f %.1f) state %d\n", c->transform().position().x, c->transform().position().z, c->CurrentState());
     }
     // Time kept from the objective by the clown, not time spent on it (looking for a code is no reason
     // to take a risk).
@@ -317,12 +315,12 @@ void Bot::HearClown(double now) {
                 chaseFrom_ = clownKnown_ && now - clownSeenAt_ < 1.5 ? Ground(clownAt_, me_) : senses_.value_or(10.0f);
             } else {
                 const float run = runs_ ? *runs_ : pace_ * std::max(player_->moveSpeed, 0.1f);
-                chaseFrom_ = std::min(chaseFrom_, Ground(clownAt_, me_)) - run * static_cast<float>(now - chaseHeardAt_);
+                chaseFrom_ = Ground(clownAt_, me_) - run * static_cast<float>(now - chaseHeardAt_);
             }
             chaseHeardAt_ = now;
             d = std::max(d, chaseFrom_);
         }
-        d = std::clamp(d, std::getenv("NW_NOFLOOR") ? 1.0f : kHeardNearest, 40.0f);
+        d = std::clamp(d, kHeardNearest, 40.0f);
         const Bearings b = BearingsOfSound(player_->transform().eulerAngles().y, sound.balance);
         auto along = [&](float yaw) {
             const float r = yaw * 0.01745329f;
@@ -357,7 +355,9 @@ bool Bot::Threatened(double now) const {
     const bool wary = chasesHeard_ > 0 || (senses_ && clownSeen_ && clownWalk_ < *senses_ + 1.5f);
     if (!(clownChasing_ || (clownWalk_ < danger_ && wary))) return false;
     // Long kept from the objective by it: a player takes the risk and runs only when it is close.
-    if (keptFor_ > kPatience) return clownWalk_ < 3 + 4 * pace_;
+    // Only heard, it may be nearer than it sounds or not: past patience only a clown seen close
+    // turns it back.
+    if (keptFor_ > kPatience) return clownSeen_ && clownWalk_ < 3 + 4 * pace_;
     // Close behind: run. Farther off, a player faster than the clown goes on with the objective
     // while the way there leads away from it.
     if (clownWalk_ < 4 + 4 * pace_ || path_.empty()) return true;
@@ -374,9 +374,9 @@ void Bot::Evade(double now) {
         TakeRefuge(now);
         return;
     }
-    if (!std::getenv("NW_NOCLOSE") && CloseDoorBehind(now)) return;
+    if (CloseDoorBehind(now)) return;
     // Chosen afresh on arrival and every 0.75 s, also when there was nowhere to run to.
-    const bool arrived = std::getenv("NW_OLDARR") ? (retreat_.empty() || Ground(me_, retreat_.back()) < 0.5f) : (!retreat_.empty() && Ground(me_, retreat_.back()) < 0.5f);
+    const bool arrived = !retreat_.empty() && Ground(me_, retreat_.back()) < 0.5f;
     if (arrived || now >= retreatUntil_) {
         std::vector<RetreatOption> options;
         std::vector<std::vector<Vector3>> ways;
@@ -512,7 +512,9 @@ bool Bot::FollowPath(const std::vector<Vector3>& corners) {
     if (corners.empty() || Ground(me_, corners.back()) < 0.35f) return true;
     // A closed door on the way is opened as it comes into reach.
     const double now = Time::unscaledTime();
-    if (const fps::Interactable* it = hands_->target(); it && DoorClosed(it->sceneObject()) && now - lastUse_ > 0.6) {
+    // (Not the door of a room it runs to for cover: that one it is about to shut.)
+    if (const fps::Interactable* it = hands_->target();
+        it && DoorClosed(it->sceneObject()) && it->sceneObject() != refugeDoor_.Get() && now - lastUse_ > 0.6) {
         Input::Current().TapKey("e");
         lastUse_ = now;
     }

@@ -2,7 +2,9 @@
 // A bot that plays the open level as a player would: each frame it takes what a player sees and
 // hears (BotSenses), decides (BotDecisions) and acts only through the player's input: the walk
 // keys, the pointer's look, the interaction key and taps on the buttons of the panels that open.
-// It may find its way on the level's walkable mesh, as a player who knows the house would.
+// It may find its way on the level's walkable mesh, as a player who knows the house would. Chased,
+// it runs from where it hears or sees the clown, shuts a door behind it, and hides behind a door it
+// has seen a bolt on until the clown's sounds fade (BotRefuge.cpp).
 //
 //   Bot bot(mode);   // the mode it chose on the mode screen, or none when it did not see one
 //   while (...) { bot.Think(); engine.Step(); }
@@ -183,6 +185,9 @@ private:
     Ref<SceneObject> refugeDoor_;
     Vector3 refugeAt_{};
     double stageSince_ = 0, quietSince_ = -1;
+    float hideLoudness_ = 1;  // the clown's loudness at the last look from hiding, and whether it falls
+    bool goingAway_ = false;
+    double hideSampleAt_ = 0;
     double refugeTriedAt_ = -100;
     // A door just run through, being shut in the clown's face, and till when that is tried.
     Ref<SceneObject> closing_;

@@ -25,7 +25,7 @@ namespace {
 constexpr float kInside = 1.4f;       // how far inside the way it stands to shut and bolt the door
 constexpr float kFarthestRefuge = 30; // metres of walk it runs to a room it can bolt
 constexpr double kQuietFor = 2;       // seconds of the clown's sounds faded before the bolt is drawn
-constexpr double kShortestWait = 3, kLongestWait = 30;
+constexpr double kShortestWait = 6, kLongestWait = 30;
 constexpr double kStageTime = 3;      // seconds a shut, a bolt or an unbolt is tried before it gives up
 constexpr const char* kClosePrompt = "Close the door";
 
@@ -69,8 +69,7 @@ bool Bot::ChooseRefuge(double now) {
     if (refuge_ != Refuge::None) return true;
     if (now - refugeTriedAt_ < 1.0) return false;
     refugeTriedAt_ = now;
-    // Only a clown seen lately gives a lead to reckon with; one only heard may be anywhere on that
-    // side, so the room must lie away from it.
+    // A clown seen lately gives a lead to reckon with; one only heard is put where the ears say.
     const bool seenLately = clownSeen_ && now - clownSeenAt_ < 1.0;
     const float run = (runs_ ? *runs_ : pace_ * std::max(player_->moveSpeed, 0.1f));
     const SeenDoor* best = nullptr;
@@ -89,9 +88,9 @@ bool Bot::ChooseRefuge(double now) {
         if (!(mine < bestWalk) || NearestOnGround(way, clownAt_) < 3) continue;
         const float its = WalkLength(clownAt_, hit.position);
         const float clown = std::isfinite(its) ? its : 1000.0f;
-        // There with a lead on it, and time over to shut and bolt the door (about a second and a half).
-        const bool lead = seenLately ? clown - pace_ * mine >= 2 + 1.5f * run
-                                     : Ground(hit.position, clownAt_) > Ground(me_, clownAt_);
+        // There with a lead on it, and time over to shut and bolt the door (about a second and a
+        // half); a clown only heard gets the benefit of the doubt on that time.
+        const bool lead = clown - pace_ * mine >= 2 + (seenLately ? 1.5f * run : 0.0f);
         if (!lead) continue;
         best = &d;
         bestInside = hit.position;
@@ -146,7 +145,7 @@ bool Bot::TakeRefuge(double now) {
             state_ = "shut refuge";
             if (!DoorClosed(door)) {
                 if (now - stageSince_ > kStageTime) return leave("the door did not shut");
-                UseByPrompt(Middle(*d), door, nullptr, now);
+                UseByPrompt(d->leaf, door, nullptr, now);
                 return true;
             }
             next(Refuge::Bolting);
@@ -163,11 +162,17 @@ bool Bot::TakeRefuge(double now) {
         case Refuge::Waiting: {
             state_ = "hide";
             if (!DoorClosed(door)) return leave("the door opened");
-            // Until its sounds fade: no scream, and its walk heard farther off than it reaches.
+            // Until its sounds fade: no scream, and its walk heard beyond its reach, or going away
+            // and well off (in a small house it is never heard beyond its reach).
             const ClownSound heard = ListenForClown(camera_);
             const float far = heard.heard ? DistanceFromLoudness(heard.loudness, loudAtReference_[heard.screaming ? 1 : 0])
                                           : kInfinity;
-            const bool quiet = !heard.heard || (!heard.screaming && far >= std::min(danger_, 15.0f));
+            if (now >= hideSampleAt_) {
+                goingAway_ = heard.loudness < hideLoudness_ * 0.97f;
+                hideLoudness_ = heard.loudness;
+                hideSampleAt_ = now + 0.5;
+            }
+            const bool quiet = !heard.heard || (!heard.screaming && (far >= danger_ - 3 || (goingAway_ && far >= 15)));
             quietSince_ = quiet ? (quietSince_ < 0 ? now : quietSince_) : -1;
             const bool faded = quietSince_ >= 0 && now - quietSince_ >= kQuietFor && now - stageSince_ >= kShortestWait;
             if (faded || now - stageSince_ > kLongestWait) {
@@ -214,9 +219,10 @@ bool Bot::CloseDoorBehind(double now) {
     if (!d) return false;
     state_ = "shut door";
     // A shut door's prompt may lag behind a door the clown opened; a player presses on regardless.
-    if (UseByPrompt(Middle(*d), closing_.Get(), nullptr, now)) {
+    if (UseByPrompt(d->leaf, closing_.Get(), nullptr, now)) {
         if (Tracing()) std::fprintf(stderr, "bot %.2f shuts %s behind it\n", now, closing_->Path().c_str());
-        closingUntil_ = now + 0.3;
+        // Time for one more press where the first only put the prompt right.
+        closingUntil_ = now + 0.7;
     }
     return true;
 }

@@ -164,7 +164,7 @@ ClownSound ListenForClown(const Camera* camera) {
     if (!playing || playing->mute) return {};
     ClownSound s = playing->spatialBlend >= 0.5f
                        ? Hear(ear.position(), ear.right(), playing->transform().position(), playing->volume,
-                              std::getenv("NW_OLDHEAR") ? 1.0f : playing->minDistance)
+                              playing->minDistance)
                        : ClownSound{true, false, Mathf::Clamp01(playing->volume) * AudioListener::volume(), 0};
     s.screaming = playing == scream;
     return s;
@@ -222,6 +222,7 @@ void LookAtDoors(const Camera* camera, std::vector<SeenDoor>& doors, double now,
             it = doors.insert(doors.end(), seen);
         }
         it->closed = closed;
+        it->leaf = AimOf(o);
         it->seenAt = now;
         inSight.push_back(o);
     };

@@ -2,8 +2,9 @@
 // What the bot perceives of a level, and only what reaches a player's screen and ears: the HUD's
 // objective line and the marker over the objective (where it sits on the screen and the distance
 // written under it), the writing on the walls it has seen (in view, legible, with nothing in
-// between), the exit and the clown when in sight, and of the clown's sounds only how loud they are
-// and how far left or right. Nothing here returns where something is that the player cannot see.
+// between), the exit, the doors (and a bolt on one) and the clown when in sight, and of the clown's
+// sounds only how loud they are (as the mixer plays them) and how far left or right. Nothing here
+// returns where something is that the player cannot see.
 #include "play/bot/BotDecisions.h"
 #include "nw/Ref.h"
 #include "nw/SceneObject.h"
@@ -66,6 +67,7 @@ struct SeenDoor {
     Vector3 at{};      // the middle of the door way, on the floor
     Vector3 across{};  // unit, on the ground: from one side of the way to the other
     bool closed = false;
+    Vector3 leaf{};  // the middle of its leaf as last seen (what the hand goes to, open or shut)
     double seenAt = -1;
     Ref<SceneObject> bolt;  // what bolts it, once seen
     Vector3 boltAim{};
