@@ -34,8 +34,15 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class Server(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A page closed or reloaded mid-download drops its connections: not a fault of the test.
+        if not isinstance(sys.exc_info()[1], (ConnectionResetError, BrokenPipeError)):
+            super().handle_error(request, client_address)
+
+
 def serve(folder):
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=folder))
+    server = Server(("127.0.0.1", 0), functools.partial(Handler, directory=folder))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -290,6 +297,17 @@ def distance(a, c):
     return sum((p - q) ** 2 for p, q in zip(a, c)) ** 0.5 if a and c else 0
 
 
+def wait_out_ad(b, arrives=8):
+    """The level shows a full-screen ad soon after it starts: waits for it (up to `arrives` s), then
+    for it to close by itself, so that what the test does next reaches the game."""
+    shown = "window.nightward.status().panels.includes('/AdScreen/FullScreenAd')"
+    try:
+        b.wait_for(shown, arrives, "a full-screen ad")
+    except cdp.CdpError:
+        pass
+    b.wait_for(f"!({shown})", 30, "the full-screen ad to close")
+
+
 def desktop(run, url):
     """Keyboard, mouse with pointer lock, a gamepad and sound, without a touch screen and without
     the browser's leave to play sound before a gesture."""
@@ -316,10 +334,6 @@ def desktop(run, url):
             time.sleep(0.3)
         run.check(go is not None, "a mouse click on the level's Go button")
         b.wait_for("window.nightward.status().player", 30, "the player")
-        time.sleep(1.0)
-        peak = b.wait_for(f"(() => {{ const p = {AUDIO_PEAK}; return p > 0.001 ? p : 0; }})()", 20, "a sound")
-        run.check(peak > 0.001, f"the level sounds (peak {peak:.3f})")
-
         b.click(640, 360)
         b.wait_for("document.pointerLockElement === document.getElementById('canvas')", 10, "the pointer lock")
         time.sleep(0.3)
@@ -331,6 +345,10 @@ def desktop(run, url):
         time.sleep(0.3)
         run.check(status(b)["yaw"] != yaw, f"the locked mouse turns the player ({yaw} -> {status(b)['yaw']})")
 
+        wait_out_ad(b)
+        peak = b.wait_for(f"(() => {{ const p = {AUDIO_PEAK}; return p > 0.001 ? p : 0; }})()", 20, "a sound")
+        run.check(peak > 0.001, f"the level sounds (peak {peak:.3f})")
+
         for key, code, kc in (("w", "KeyW", 87), ("d", "KeyD", 68)):
             before = status(b)["player"]
             b.key("keyDown", key, code, kc)
@@ -339,17 +357,27 @@ def desktop(run, url):
             moved = distance(before, status(b)["player"])
             run.check(moved > 0.3, f"the {key.upper()} key moves the player ({moved:.2f})")
 
+        wait_out_ad(b, 0)
+        # SDL takes an axis's first reading for where it rests: a small stir first, as a real pad's.
+        b.evaluate("window.testPad.axes[1] = 0.02")
+        time.sleep(0.2)
+        b.evaluate("window.testPad.axes[1] = 0")
+        time.sleep(0.2)
         before = status(b)["player"]
         b.evaluate("window.testPad.axes[1] = -1")
         time.sleep(1.0)
         b.evaluate("window.testPad.axes[1] = 0")
         moved = distance(before, status(b)["player"])
         run.check(moved > 0.3, f"the gamepad's left stick moves the player ({moved:.2f})")
-        b.evaluate("window.testPad.buttons[9] = {pressed: true, touched: true, value: 1}")
-        time.sleep(0.4)
-        b.evaluate("window.testPad.buttons[9] = {pressed: false, touched: false, value: 0}")
-        time.sleep(0.4)
-        run.check(status(b)["timeScale"] == 0, "the gamepad's start button pauses")
+        for paused in (True, False):
+            wait_out_ad(b, 0)
+            b.evaluate("window.testPad.buttons[9] = {pressed: true, touched: true, value: 1}")
+            time.sleep(0.4)
+            b.evaluate("window.testPad.buttons[9] = {pressed: false, touched: false, value: 0}")
+            time.sleep(0.4)
+            shown = "Resume" in status(b)["texts"]
+            run.check(shown == paused and (status(b)["timeScale"] == 0) == paused,
+                      f"the gamepad's start button {'pauses' if paused else 'resumes'} ({status(b)['texts']})")
     finally:
         if run.failures:
             for line in b.console()[-20:]:
