@@ -41,7 +41,8 @@ std::vector<UiElement> LayOutCanvases(int screenWidth, int screenHeight);
 // Legibility on small screens (a phone's, sideways): the least scale the canvases are laid out
 // at, and the least pixel height text is drawn at, whatever the screen (0: none, the default).
 // Fitting the authored layout to such a screen would shrink its text below what can be read; the
-// window sets both from the screen's pixel density (os/sdl/Window.cpp).
+// window sets both from the screen's pixel density (os/sdl/Window.cpp). Laid out larger than it
+// fits, an authored element that would cross the screen's edge (the HUD's top row) is moved in.
 void SetLegibility(float minimumScale, float minimumTextHeight);
 float MinimumScale();
 float MinimumTextHeight();

@@ -179,6 +179,7 @@ def play(run, url):
         except cdp.CdpError as e:
             run.check(False, f"the level starts: {e}")
             return
+        wait_out_ad(b)
         go = None
         for _ in range(100):
             go = tap_control(b, lambda c: c["path"].endswith("/GoButton"))
@@ -186,6 +187,7 @@ def play(run, url):
                 break
             time.sleep(0.3)
         run.check(go is not None, "a touch tap on the level's Go button")
+        intro_closes(run, b)
         b.wait_for("window.nightward.status().pointer.locked || window.nightward.status().player", 30, "the player")
         time.sleep(2.0)
         level = run.shot(b, "web-level1")
@@ -227,8 +229,9 @@ def play(run, url):
         run.check(look is not None and abs(look["rect"][0] + look["rect"][2] / 2 - 1020) < 40,
                   f"the look area's ring is drawn under its finger ({rings})")
 
-        # The pause button by touch, and back.
-        run.check(tap_control(b, lambda c: c["path"].endswith("/PauseButton")) is not None, "a touch tap on pause")
+        # The touch kit's pause button, and back.
+        run.check(tap_control(b, lambda c: c["path"].endswith("/TouchPauseButton")) is not None,
+                  "a touch tap on the kit's pause button")
         time.sleep(0.5)
         run.check(status(b)["timeScale"] == 0 and any("Resume" in t for t in status(b)["texts"]),
                   f"the pause menu is open ({status(b)['texts']})")
@@ -308,6 +311,14 @@ def wait_out_ad(b, arrives=8):
     b.wait_for(f"!({shown})", 30, "the full-screen ad to close")
 
 
+def intro_closes(run, b):
+    try:
+        b.wait_for("!window.nightward.status().texts.includes('Get ready')", 10, "the level's intro to close")
+        run.check(True, "the level's intro closes")
+    except cdp.CdpError as e:
+        run.check(False, str(e))
+
+
 def desktop(run, url):
     """Keyboard, mouse with pointer lock, a gamepad and sound, without a touch screen and without
     the browser's leave to play sound before a gesture."""
@@ -326,6 +337,7 @@ def desktop(run, url):
         run.check("running" in states and "running" not in silent,
                   f"the sound starts at the first gesture ({silent} -> {states})")
         wait_scene(b, "Gameplay", 180)
+        wait_out_ad(b)
         go = None
         for _ in range(100):
             go = click_control(b, lambda c: c["path"].endswith("/GoButton"))
@@ -333,6 +345,7 @@ def desktop(run, url):
                 break
             time.sleep(0.3)
         run.check(go is not None, "a mouse click on the level's Go button")
+        intro_closes(run, b)
         b.wait_for("window.nightward.status().player", 30, "the player")
         b.click(640, 360)
         b.wait_for("document.pointerLockElement === document.getElementById('canvas')", 10, "the pointer lock")
@@ -345,7 +358,6 @@ def desktop(run, url):
         time.sleep(0.3)
         run.check(status(b)["yaw"] != yaw, f"the locked mouse turns the player ({yaw} -> {status(b)['yaw']})")
 
-        wait_out_ad(b)
         peak = b.wait_for(f"(() => {{ const p = {AUDIO_PEAK}; return p > 0.001 ? p : 0; }})()", 20, "a sound")
         run.check(peak > 0.001, f"the level sounds (peak {peak:.3f})")
 

@@ -99,6 +99,8 @@ TEST_F(UiLayoutTest, APhoneScreenKeepsTheLeastScaleAndADecorationTakesNoPress) {
     nw::gfx::SetLegibility(0.4f, 12);
     auto layout = nw::gfx::LayOutCanvases(844, 390);
     ExpectRect(RectOf(layout, "Go"), {422 - 40, 195 + 100 * 0.4f - 16, 80, 32}, "go at 844x390");
+    // The pause button, authored at the top edge, would cross it: it is moved down onto the screen.
+    ExpectRect(RectOf(layout, "Pause"), {(1055 + 810 - 150) * 0.4f, 0, 120, 48}, "pause kept on the screen");
     // The full-screen shade covers the button; only drawn (raycastTarget off), it lets presses through.
     nw::SceneObject* shade = nw::Objects::Find("Shade", true);
     shade->SetActive(true);
