@@ -1,5 +1,6 @@
 #include "play/bot/Bot.h"
 
+#include "play/bot/BotDecisions.h"
 #include "play/bot/BotPresses.h"
 #include "play/bot/BotScene.h"
 #include "play/reads/GameReads.h"
@@ -35,8 +36,6 @@ constexpr float kUseRange = 1.6f;     // close enough to use what the objective 
 constexpr float kSameObject = 1.6f;   // the used thing stands at (or this near) the objective
 constexpr float kMouseDegreesPerPixel = 0.1f;
 constexpr double kPatience = 25;      // seconds kept from one objective before taking the risk
-
-float Ground(Vector3 a, Vector3 b) { return std::hypot(b.x - a.x, b.z - a.z); }
 
 float Length(const std::vector<Vector3>& corners) {
     float sum = 0;

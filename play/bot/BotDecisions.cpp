@@ -10,9 +10,9 @@ namespace nw::bot {
 
 namespace {
 constexpr float kDegrees = 57.29577951f;
+}  // namespace
 
 float Ground(Vector3 a, Vector3 b) { return std::hypot(b.x - a.x, b.z - a.z); }
-}  // namespace
 
 float YawTowards(Vector3 from, Vector3 to) {
     float yaw = std::atan2(to.x - from.x, to.z - from.z) * kDegrees;

@@ -11,6 +11,8 @@
 
 namespace nw::bot {
 
+// The distance across the floor, heights left out.
+float Ground(Vector3 a, Vector3 b);
 // Yaw in degrees as the kit turns the body: 0 faces +z, 90 faces +x.
 float YawTowards(Vector3 from, Vector3 to);
 // Pitch in degrees as the kit aims the camera: looking down is positive.
