@@ -1,4 +1,5 @@
 #include "play/bot/BotDecisions.h"
+#include "play/bot/BotWays.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,8 +12,6 @@ namespace nw::bot {
 namespace {
 constexpr float kDegrees = 57.29577951f;
 }  // namespace
-
-float Ground(Vector3 a, Vector3 b) { return std::hypot(b.x - a.x, b.z - a.z); }
 
 float YawTowards(Vector3 from, Vector3 to) {
     float yaw = std::atan2(to.x - from.x, to.z - from.z) * kDegrees;
@@ -66,9 +65,9 @@ Bearings BearingsOfSound(float yaw, float balance) {
     return {wrap(yaw + side), wrap(yaw + 180 - side)};
 }
 
-float DistanceFromLoudness(float loudness, float loudnessAtOneMetre) {
+float DistanceFromLoudness(float loudness, float loudnessTimesDistance) {
     if (loudness <= 0) return std::numeric_limits<float>::infinity();
-    return std::max(1.0f, loudnessAtOneMetre / loudness);
+    return std::max(1.0f, loudnessTimesDistance / loudness);
 }
 
 std::optional<RetreatOption> ChooseRetreat(const std::vector<RetreatOption>& options, float keepClear,
