@@ -268,6 +268,16 @@ void SceneStreamer::FinishBackgroundLoads() {
             ++i;
             continue;
         }
+        // The scene comes in once its services' work is done (the level's nav mesh built), so no
+        // frame of it waits for a worker. With the virtual clock the frame waits instead: every
+        // run then repeats exactly.
+        if (op.preparing_.valid()) {
+            if (engine_.clock().isVirtual()) op.preparing_.wait();
+            else if (op.preparing_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+                ++i;
+                continue;
+            }
+        }
         auto keep = loads_[i];
         loads_.erase(loads_.begin() + static_cast<std::ptrdiff_t>(i));
         if (op.preparing_.valid()) directWork_.push_back(std::move(op.preparing_));
@@ -286,6 +296,7 @@ bool SceneStreamer::Activate(int buildIndex, std::vector<Prepared> prepared, std
     ContentLibrary& content = engine_.content();
     const SceneListEntry entry = content.scenes()[static_cast<size_t>(buildIndex)];
     Scene& scene = engine_.ReplaceLoadedScenes(std::make_unique<Scene>(entry.name, buildIndex));
+    engine_.SceneBuilding(prepared);
     LoadError e;
     if (!content.BuildScene(entry.file, scene, &e)) {
         // Checked files build; this only happens if a file changed on disk meanwhile.
