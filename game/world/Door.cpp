@@ -1,5 +1,6 @@
 #include "world/Door.h"
 
+#include "nw/FirstPersonKit.h"
 #include "nw/Physics.h"
 #include "nw/Time.h"
 #include "nw/Transform.h"
@@ -11,9 +12,12 @@
 void Door::Bind(nw::ClassBuilder<Door>& b) {
     b.Field("isClosed", &Door::isClosed)
         .Field("locked", &Door::locked)
+        .Field("bolted", &Door::bolted)
         .Property("animator", &Door::animator)
         .Method("Open", &Door::Open)
-        .Method("Close", &Door::Close);
+        .Method("Close", &Door::Close)
+        .Method("Bolt", &Door::Bolt)
+        .Method("Unbolt", &Door::Unbolt);
 }
 NW_REGISTER(Door)
 
@@ -28,7 +32,19 @@ void Door::BlockDoorway(bool closed) {
     for (nw::Collider* c : sceneObject()->GetComponents<nw::Collider>())
         if (!c->isTrigger) c->SetEnabled(closed);
     shownLocked_ = locked;
-    DoorWay::Show(*sceneObject(), closed, locked);
+    shownBolted_ = bolted;
+    DoorWay::Show(*sceneObject(), closed, locked || bolted);
+    KeepHandleInStep();
+}
+
+// The handle on the door itself offers what the door's state calls for, whoever moved it last (the
+// clown opening it, the level, a restored game): "Close the door" on an open one, nothing while it
+// is bolted.
+void Door::KeepHandleInStep() {
+    auto* handle = GetComponent<nw::fps::Interactable>();
+    if (!handle) return;
+    handle->interactable = !bolted;
+    if (!handle->onInteractAgain.Empty() && (handle->uses % 2 == 1) == isClosed) ++handle->uses;
 }
 
 void Door::Start() {
@@ -42,7 +58,7 @@ void Door::Start() {
 
 // The visible leaf swings towards the door's state, easing in.
 void Door::Update() {
-    if (locked != shownLocked_) DoorWay::Show(*sceneObject(), isClosed, shownLocked_ = locked);  // set as a field
+    if (locked != shownLocked_ || bolted != shownBolted_) BlockDoorway(isClosed);  // set as a field
     if (!leaf_) return;
     const float target = isClosed ? 0.0f : kOpenLeafYaw;
     const float yaw = std::remainder(leaf_->localEulerAngles().y, 360.0f);
@@ -55,7 +71,7 @@ void Door::Update() {
 
 void Door::SetClosed(bool closed) {
     isClosed = closed;
-    if (!closed) locked = false;
+    if (!closed) locked = bolted = false;
     // Before its start the door has no animator yet; the start passes the flag on then.
     if (animator_) animator_->SetBool("isClosed", closed);
     BlockDoorway(closed);
@@ -64,3 +80,15 @@ void Door::SetClosed(bool closed) {
 void Door::Open() { SetClosed(false); }
 
 void Door::Close() { SetClosed(true); }
+
+bool Door::Bolt() {
+    if (!isClosed) return false;
+    bolted = true;
+    BlockDoorway(true);
+    return true;
+}
+
+void Door::Unbolt() {
+    bolted = false;
+    BlockDoorway(isClosed);
+}

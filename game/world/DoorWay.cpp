@@ -62,7 +62,7 @@ Closed FirstClosedOnPath(const std::vector<nw::Ref<nw::NavMeshObstacle>>& doors,
 
 bool OpenByHand(nw::SceneObject& door) {
     if (auto* d = door.GetComponent<Door>()) {
-        if (d->locked) return false;
+        if (d->locked || d->bolted) return false;
         d->Open();
     } else if (auto* o = door.GetComponent<OpenDoor>()) {
         if (o->locked) return false;

@@ -30,7 +30,7 @@ Closed FirstClosedOnPath(const std::vector<nw::Ref<nw::NavMeshObstacle>>& doors,
                          float reach);
 
 // Opens a door of either kind as a hand on its handle would, with its sound. False for a door that
-// is locked or has no door of a known kind.
+// is locked or bolted, or has no door of a known kind.
 bool OpenByHand(nw::SceneObject& door);
 
 }  // namespace DoorWay

@@ -150,7 +150,8 @@ std::string LevelSaveState::Snapshot() const {
         for (size_t k = 0; k < components.size(); ++k) {
             nw::Component* c = components[k].get();
             const std::string at = path + ':' + std::to_string(k);
-            if (auto* door = dynamic_cast<Door*>(c)) out << "d " << at << ' ' << door->isClosed << '\n';
+            // A bolt adds a second flag, so the records of doors without one read as they always have.
+            if (auto* door = dynamic_cast<Door*>(c)) out << "d " << at << ' ' << door->isClosed << (door->bolted ? " 1" : "") << '\n';
             else if (auto* fire = dynamic_cast<FirePlace*>(c))
                 out << "f " << at << ' ' << fire->isCandle1onFire() << ' ' << fire->isCandle2onFire() << '\n';
             else if (auto* candle = dynamic_cast<Candle*>(c))
@@ -248,7 +249,8 @@ bool LevelSaveState::Apply(const std::string& text, bool dryRun, std::string* wh
         bool a = false, b = false;
         switch (kind) {
         case 'd':
-            if (!ComponentAt<Door>(object, index) || w.size() != 1 || !Flag(w[0], a)) return bad("expected a door's flag");
+            if (!ComponentAt<Door>(object, index) || w.size() < 1 || w.size() > 2 || !Flag(w[0], a) || (w.size() == 2 && !Flag(w[1], b)))
+                return bad("expected a door's flag and its bolt's");
             break;
         case 'f':
             if (!ComponentAt<FirePlace>(object, index) || w.size() != 2 || !Flag(w[0], a) || !Flag(w[1], b))
@@ -297,6 +299,9 @@ bool LevelSaveState::Apply(const std::string& text, bool dryRun, std::string* wh
             Door* door = ComponentAt<Door>(p.object, p.index);
             if (w[0] == "1") door->Close();
             else door->Open();
+            // A bolt shot since the save is drawn: the player may come back on its other side.
+            if (w.size() == 2 && w[1] == "1") door->Bolt();
+            else door->Unbolt();
             break;
         }
         case 'f': ComponentAt<FirePlace>(p.object, p.index)->RestoreCandles(w[0] == "1", w[1] == "1"); break;

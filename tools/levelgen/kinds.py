@@ -247,11 +247,31 @@ def k_door(plan, obj, ctx):
         plan.err(obj.line, f"{obj.letter}: a door way is at least 2 cells wide (the bot's controller needs 1.2 m)")
     locked = obj.p("locked") in ("1", "yes", "true")
     mat = METAL if obj.p("leaf") == "metal" else WOOD
-    b = Built(obj, "Props", door(name_of(obj, "Door", ctx.counts), obj.id, [x, 1.25, z], 90 if along_x else 0, width, not locked, mat))
+    yaw = 90 if along_x else 0
+    b = Built(obj, "Props", door(name_of(obj, "Door", ctx.counts), obj.id, [x, 1.25, z], yaw, width, not locked, mat,
+                                 bolt_side(plan, obj, yaw, locked)))
     b.hide_after = False
     b.done = None
     b.along_x = along_x
     return b
+
+
+def bolt_side(plan, obj, yaw, locked):
+    """`bolt=n|s|e|w`: the side of the door (its room) the bolt is on, as +1 or -1 along the door's
+    local x; None without one. Only a door the player opens by hand has a bolt."""
+    want = obj.p("bolt")
+    if not want:
+        return None
+    if want not in DIRS:
+        plan.err(obj.line, f"{obj.letter}: bolt= takes n, s, e or w (the side of the room it bolts)")
+    if locked:
+        plan.err(obj.line, f"{obj.letter}: a locked door has no bolt (the level opens it)")
+    dc, dr = DIRS[want]
+    lx, lz = along(yaw, 1)
+    side = round(dc * lx + dr * lz)
+    if side == 0:
+        plan.err(obj.line, f"{obj.letter}: bolt={want} runs along the door's wall; name the side of its room")
+    return side
 
 
 def k_trigger(plan, obj, ctx):

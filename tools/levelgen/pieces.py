@@ -115,12 +115,34 @@ PAPER = [0.86, 0.82, 0.7, 1]
 BONE = [0.95, 0.93, 0.9, 1]
 
 
-def door_leaf(width, mat=WOOD):
+def door_leaf(width, mat=WOOD, bolt=None, id=None):
     """The visible leaf on its hinge: the door swings it open."""
     # The hinge sits a little inside the opening, so the leaf swung open clears the jamb beside it.
+    parts = [node("Handle", [0, 0, width - 0.2], [mesh("sphere", [0.16, 0.06, 0.06], material([0.6, 0.58, 0.5, 1], "metal"))])]
+    if bolt:
+        parts.append(door_bolt(width, bolt, id))
     return node("Panel", [0, 0, -width / 2 + 0.05], [mesh("box", [0.08, 2.45, width - 0.075], mat, center=[0, 0, (width - 0.075) / 2])],
-                [node("Handle", [0, 0, width - 0.2],
-                      [mesh("sphere", [0.16, 0.06, 0.06], material([0.6, 0.58, 0.5, 1], "metal"))])])
+                parts)
+
+
+BOLT_PROMPT, UNBOLT_PROMPT = "Bolt the door", "Unbolt the door"
+
+
+def door_bolt(width, side, door_id):
+    """The bolt on the leaf's room side (side: +1 or -1 along the door's local x), above the
+    handle at eye height, its bar shooting towards the jamb; the trigger box before it is what a
+    player inside looks at to use it, and no one outside can reach it through the shut leaf."""
+    iron = material([0.22, 0.22, 0.24, 1], "metal")
+    bolt, bar = door_id + "_bolt", door_id + "_bar"
+    return node("Bolt", [side * 0.05, 0.32, width - 0.35], [
+        box_collider([0.3, 0.45, 0.5], trigger=True, center=[side * 0.15, 0, 0]),
+        comp("Interactable", {"prompt": BOLT_PROMPT, "promptAgain": UNBOLT_PROMPT, "onInteract": [call(bolt, "DoorBolt.Bolt")],
+                              "onInteractAgain": [call(bolt, "DoorBolt.Unbolt")]}),
+        comp("DoorBolt", {"door": ref(door_id), "bar": ref(bar)}),
+        comp("AudioSource", {"clip": asset("data/audio/footstep.json"), "playOnAwake": False, "spatialBlend": 1, "pitch": 1.8}),
+        mesh("box", [0.03, 0.08, 0.26], iron, shadows=False)],
+        [node("Bar", [side * 0.03, 0, 0], [mesh("cylinder", [0.035, 0.2, 0.035], material([0.55, 0.55, 0.52, 1], "metal"), shadows=False)],
+              rotation=[90, 0, 0], id=bar)], id=bolt)
 
 
 def door_way(width, center=(0, 0, 0)):
@@ -128,7 +150,7 @@ def door_way(width, center=(0, 0, 0)):
     return comp("NavMeshObstacle", {"center": list(center), "size": [0.6, 3, width]})
 
 
-def door(name, id, position, yaw, width, interactive, mat=WOOD):
+def door(name, id, position, yaw, width, interactive, mat=WOOD, bolt=None):
     # A door the player cannot open by hand is opened by the level: locked till then.
     comps = [comp("Animator", {"controller": asset("data/anim/door.json")}), comp("Door", None if interactive else {"locked": True}),
              box_collider([0.2, 2.5, width]), box_collider([0.2, 2.5, width], trigger=True), door_way(width)]
@@ -138,7 +160,7 @@ def door(name, id, position, yaw, width, interactive, mat=WOOD):
             "onInteract": [call(id, "Door.Open"), call(id, "AudioSource.Play")],
             "onInteractAgain": [call(id, "Door.Close"), call(id, "AudioSource.Play")]}))
     comps.append(comp("AudioSource", dict(AUDIO_DOOR)))
-    return node(name, position, comps, [door_leaf(width, mat)], id=id, rotation=[0, yaw, 0])
+    return node(name, position, comps, [door_leaf(width, mat, bolt, id)], id=id, rotation=[0, yaw, 0])
 
 
 def ceiling_lamp(name, position, intensity=2.2, range_=8):
