@@ -347,9 +347,18 @@ def desktop(run, url):
         run.check(go is not None, "a mouse click on the level's Go button")
         intro_closes(run, b)
         b.wait_for("window.nightward.status().player", 30, "the player")
-        b.click(640, 360)
-        b.wait_for("document.pointerLockElement === document.getElementById('canvas')", 10, "the pointer lock")
+        # A full-screen ad may come up late on a slow machine and take the lock back: as a player
+        # would, click again once it is gone.
+        locked = "document.pointerLockElement === document.getElementById('canvas')"
+        for attempt in range(3):
+            b.click(640, 360)
+            try:
+                b.wait_for(locked, 4, "the pointer lock")
+                break
+            except cdp.CdpError:
+                wait_out_ad(b, 0)
         time.sleep(0.3)
+        run.check(b.evaluate(locked), "the browser locks the pointer to the game")
         run.check(status(b)["pointer"]["locked"], "a click on the game locks the pointer")
         yaw = status(b)["yaw"]
         for step in range(1, 16):
