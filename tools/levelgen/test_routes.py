@@ -116,7 +116,7 @@ class HuntingRounds(unittest.TestCase):
                     self.assertEqual(hunt.check([path]), 1)
                 self.assertIn(want, out.getvalue())
 
-    def test_a_round_the_clown_stands_still_on_is_named(self):
+    def test_the_generator_refuses_a_round_the_clown_stands_still_on(self):
         # Waypoints within twice the stopping distance of each other: the clown turns for the next
         # before it has moved (levels once shipped like this); a wall between them is no way.
         cases = [("a metre apart", PLAN.replace("0.....1", "01....."), "1.0 m apart"),
@@ -129,6 +129,8 @@ class HuntingRounds(unittest.TestCase):
                     self.assertIsNone(still)
                 else:
                     self.assertIn(want, still)
+                    with self.assertRaises(levelgen.PlanError):
+                        levelgen.build(plan_of(text), 5)
 
 
 def read_rows():
