@@ -17,6 +17,7 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/ContentLibrary.h"
 #include "nw/FirstPersonKit.h"
+#include "nw/Input.h"
 #include "nw/Log.h"
 #include "nw/Objects.h"
 #include "nw/PreferenceStore.h"
@@ -98,8 +99,11 @@ LevelReport Autoplay::PlayOpenLevel() {
         if (level && level != attempt.Get()) {
             // A fresh start of the level (the first, or a retry after a catch).
             attempt = level;
-            // The bot knows the mode only when it chose it on the mode screen itself.
-            bot = std::make_unique<Bot>(modeChosen_, modeText_);
+            // The bot knows the mode only when it chose it on the mode screen itself; a retry
+            // remembers what the tries before it learnt of the clown.
+            std::optional<Bot::Memory> remembered;
+            if (bot) remembered = bot->memory();
+            bot = std::make_unique<Bot>(modeChosen_, modeText_, remembered ? &*remembered : nullptr);
             counted = false;
             r.level = LevelNumber();
             r.difficulty = StoredDifficulty();
@@ -161,6 +165,8 @@ LevelReport Autoplay::PlayOpenLevel() {
             nextSample += 0.25;
         }
     }
+    // The bot's hands off the keys: whatever runs after it starts from a player standing still.
+    for (const char* key : {"w", "a", "d", "e"}) Input::Current().SetKey(key, false);
     Report(r);
     return r;
 }

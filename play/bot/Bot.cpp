@@ -2,6 +2,7 @@
 
 #include "play/bot/BotPresses.h"
 #include "play/bot/BotScene.h"
+#include "play/bot/BotWays.h"
 #include "play/reads/GameReads.h"
 #include "levels/Level.h"
 #include "world/Door.h"
@@ -30,60 +31,37 @@ namespace nw::bot {
 
 namespace {
 
-constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr float kUseRange = 1.6f;     // close enough to use what the objective names
 constexpr float kSameObject = 1.6f;   // the used thing stands at (or this near) the objective
 constexpr float kMouseDegreesPerPixel = 0.1f;
 constexpr double kPatience = 25;      // seconds kept from one objective before taking the risk
-
-float Ground(Vector3 a, Vector3 b) { return std::hypot(b.x - a.x, b.z - a.z); }
-
-float Length(const std::vector<Vector3>& corners) {
-    float sum = 0;
-    for (size_t i = 1; i < corners.size(); ++i) sum += (corners[i] - corners[i - 1]).Magnitude();
-    return sum;
-}
-
-// The walk from a to b on the mesh; infinity when there is none to the very end.
-float WalkLength(Vector3 a, Vector3 b, std::vector<Vector3>* corners = nullptr) {
-    NavMeshPath path;
-    if (!NavMeshQueries::CalculatePath(a, b, AllAreas, path) || path.status != NavMeshPathStatus::PathComplete)
-        return kInfinity;
-    if (corners) *corners = path.corners;
-    return Length(path.corners);
-}
-
-// How near the polyline comes to a point, on the ground.
-float NearestOnGround(const std::vector<Vector3>& line, Vector3 p, float within = kInfinity) {
-    float best = kInfinity, walked = 0;
-    for (size_t i = 0; i + 1 < line.size() && walked <= within; ++i) {
-        const Vector2 a{line[i].x, line[i].z}, b{line[i + 1].x, line[i + 1].z}, q{p.x, p.z};
-        const Vector2 ab = b - a;
-        const float len2 = ab.SqrMagnitude();
-        const float t = len2 > 0 ? std::clamp(Vector2::Dot(q - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-        best = std::min(best, Vector2::Distance(a + ab * t, q));
-        walked += std::sqrt(len2);
-    }
-    if (line.size() == 1) best = Vector2::Distance({line[0].x, line[0].z}, {p.x, p.z});
-    return best;
-}
-
-// Whether the object is a door that stands closed, as the player sees it.
-bool DoorClosed(const SceneObject* o) {
-    if (!o) return false;
-    if (const Door* door = o->GetComponent<Door>()) return door->isClosed;
-    if (const OpenDoor* door = o->GetComponent<OpenDoor>()) return !door->open;
-    return false;
-}
+constexpr float kHeardNearest = 4;    // the nearest a clown only heard is put
 
 }  // namespace
 
-Bot::Bot(std::optional<int> modeChosen, const std::string& modeText) : hunted_(!modeChosen || *modeChosen >= 2) {
+Bot::Bot(std::optional<int> modeChosen, const std::string& modeText, const Memory* remembered)
+    : hunted_(!modeChosen || *modeChosen >= 2) {
     const ModeReading read = ReadModeText(modeText);
     senses_ = read.senseMetres;
     runs_ = read.runSpeed;
     // Kept out of its reach from the start, with a margin for how roughly ears judge distance.
     if (senses_) danger_ = std::clamp(*senses_ + 3, 6.0f, 40.0f);
+    if (remembered) {
+        danger_ = std::max(danger_, remembered->danger);
+        chasesHeard_ = remembered->chasesHeard;
+        pace_ = remembered->pace;
+        paceRead_ = runs_.has_value();
+        std::copy(std::begin(remembered->loudAtReference), std::end(remembered->loudAtReference), loudAtReference_);
+    }
+}
+
+Bot::Memory Bot::memory() const {
+    Memory m;
+    m.danger = danger_;
+    m.chasesHeard = chasesHeard_;
+    m.pace = pace_;
+    std::copy(std::begin(loudAtReference_), std::end(loudAtReference_), m.loudAtReference);
+    return m;
 }
 
 void Bot::Walk(bool forward) { Input::Current().SetKey("w", forward); }
@@ -141,6 +119,11 @@ void Bot::Think() {
     const double step = lastThink_ >= 0 ? std::clamp(now - lastThink_, 0.0, 0.5) : 0.0;
     lastThink_ = now;
     if (hunted_) {
+        // In a room it bolted itself into, or on the way there: that goes on until it is done.
+        if (refuge_ != Refuge::None && TakeRefuge(now)) {
+            keptFor_ += step;
+            return;
+        }
         if (Threatened(now)) {
             keptFor_ += step;
             Evade(now);
@@ -277,6 +260,7 @@ void Bot::ReadObjective(double now) {
 void Bot::Perceive(double now) {
     if (now >= readAt_) {
         ReadWalls(camera_, codes_);
+        LookAtDoors(camera_, doors_, now);
         readAt_ = now + 0.1;
     }
     if (!hunted_) return;
@@ -311,13 +295,32 @@ void Bot::HearClown(double now) {
     }
     clownChasing_ = sound.screaming;
     const bool seenNow = clownSeenAt_ == now;
+    float& loudAt = loudAtReference_[sound.screaming ? 1 : 0];
     if (seenNow) {
-        // Seen and heard at once: how loud it is at a metre.
-        loudAtMetre_ = sound.loudness * std::max(Ground(clownAt_, me_), 1.0f);
+        // Seen and heard at once: loudness times distance is the same anywhere past the sound's
+        // reference distance and less within it, so the most of it is how loud it is there.
+        loudAt = std::max(loudAt, sound.loudness * std::max(Ground(clownAt_, me_), 0.5f));
     } else {
         // Heard only: as far as its loudness says, to the side its balance says; in front when the
         // way in front lies hidden, else behind (in plain view in front it would be seen).
-        const float d = std::min(DistanceFromLoudness(sound.loudness, loudAtMetre_), 40.0f);
+        // Never put nearer than a few metres: at full loudness the ears cannot tell how near (and
+        // before it was ever seen, how loud it is at all).
+        float d = DistanceFromLoudness(sound.loudness, loudAt);
+        if (sound.screaming) {
+            // A scream carries far at full loudness, so it says little of how near. It starts as far
+            // off as the clown was last perceived (or as far as it senses), and it closes in on a
+            // player running from it by what its run has over the player's walk.
+            // Then it runs at the player: each moment nearer by its run.
+            if (!wasChasing) {
+                chaseFrom_ = clownKnown_ && now - clownSeenAt_ < 1.5 ? Ground(clownAt_, me_) : senses_.value_or(10.0f);
+            } else {
+                const float run = runs_ ? *runs_ : pace_ * std::max(player_->moveSpeed, 0.1f);
+                chaseFrom_ = Ground(clownAt_, me_) - run * static_cast<float>(now - chaseHeardAt_);
+            }
+            chaseHeardAt_ = now;
+            d = std::max(d, chaseFrom_);
+        }
+        d = std::clamp(d, kHeardNearest, 40.0f);
         const Bearings b = BearingsOfSound(player_->transform().eulerAngles().y, sound.balance);
         auto along = [&](float yaw) {
             const float r = yaw * 0.01745329f;
@@ -325,9 +328,10 @@ void Bot::HearClown(double now) {
         };
         const Vector3 front = along(b.front), behind = along(b.behind);
         const bool frontHidden = !Sees(camera_, front + Vector3{0, 1.2f, 0});
-        // Where it was last perceived settles which, while that is recent.
+        // Where it was last perceived settles which, while that is recent: it cannot have crossed
+        // to the other side in a moment.
         Vector3 guess = frontHidden ? front : behind;
-        if (frontHidden && clownKnown_ && now - clownSeenAt_ < 3)
+        if (clownKnown_ && now - clownSeenAt_ < 3 && (frontHidden || now - clownSeenAt_ < 0.5))
             guess = Ground(front, clownAt_) < Ground(behind, clownAt_) ? front : behind;
         clownAt_ = guess;
         clownSeen_ = false;
@@ -351,7 +355,9 @@ bool Bot::Threatened(double now) const {
     const bool wary = chasesHeard_ > 0 || (senses_ && clownSeen_ && clownWalk_ < *senses_ + 1.5f);
     if (!(clownChasing_ || (clownWalk_ < danger_ && wary))) return false;
     // Long kept from the objective by it: a player takes the risk and runs only when it is close.
-    if (keptFor_ > kPatience) return clownWalk_ < 3 + 4 * pace_;
+    // Only heard, it may be nearer than it sounds or not: past patience only a clown seen close
+    // turns it back.
+    if (keptFor_ > kPatience) return clownSeen_ && clownWalk_ < 3 + 4 * pace_;
     // Close behind: run. Farther off, a player faster than the clown goes on with the objective
     // while the way there leads away from it.
     if (clownWalk_ < 4 + 4 * pace_ || path_.empty()) return true;
@@ -364,7 +370,13 @@ bool Bot::Threatened(double now) const {
 void Bot::Evade(double now) {
     state_ = "evade";
     holdSince_ = -1;
-    const bool arrived = retreat_.empty() || Ground(me_, retreat_.back()) < 0.5f;
+    if (ChooseRefuge(now)) {
+        TakeRefuge(now);
+        return;
+    }
+    if (CloseDoorBehind(now)) return;
+    // Chosen afresh on arrival and every 0.75 s, also when there was nowhere to run to.
+    const bool arrived = !retreat_.empty() && Ground(me_, retreat_.back()) < 0.5f;
     if (arrived || now >= retreatUntil_) {
         std::vector<RetreatOption> options;
         std::vector<std::vector<Vector3>> ways;
@@ -500,7 +512,9 @@ bool Bot::FollowPath(const std::vector<Vector3>& corners) {
     if (corners.empty() || Ground(me_, corners.back()) < 0.35f) return true;
     // A closed door on the way is opened as it comes into reach.
     const double now = Time::unscaledTime();
-    if (const fps::Interactable* it = hands_->target(); it && DoorClosed(it->sceneObject()) && now - lastUse_ > 0.6) {
+    // (Not the door of a room it runs to for cover: that one it is about to shut.)
+    if (const fps::Interactable* it = hands_->target();
+        it && DoorClosed(it->sceneObject()) && it->sceneObject() != refugeDoor_.Get() && now - lastUse_ > 0.6) {
         Input::Current().TapKey("e");
         lastUse_ = now;
     }

@@ -2,7 +2,9 @@
 // A bot that plays the open level as a player would: each frame it takes what a player sees and
 // hears (BotSenses), decides (BotDecisions) and acts only through the player's input: the walk
 // keys, the pointer's look, the interaction key and taps on the buttons of the panels that open.
-// It may find its way on the level's walkable mesh, as a player who knows the house would.
+// It may find its way on the level's walkable mesh, as a player who knows the house would. Chased,
+// it runs from where it hears or sees the clown, shuts a door behind it, and hides behind a door it
+// has seen a bolt on until the clown's sounds fade (BotRefuge.cpp).
 //
 //   Bot bot(mode);   // the mode it chose on the mode screen, or none when it did not see one
 //   while (...) { bot.Think(); engine.Step(); }
@@ -31,7 +33,17 @@ public:
     // the clown does not hunt. Without one it takes the clown for a hunter. `modeText` is what the
     // screen said of the mode ("Ghost: the clown senses you within 14 m and runs at 3 m/s."): the
     // distances and speed a player reads there, kept away from from the start.
-    explicit Bot(std::optional<int> modeChosen, const std::string& modeText = {});
+    //
+    // What a player keeps from one try of a level to the next: how far off the clown started its
+    // chases, how fast it ran, how loud its sounds are.
+    struct Memory {
+        float danger = 6;
+        int chasesHeard = 0;
+        float pace = 1;
+        float loudAtReference[2] = {1, 1};
+    };
+    explicit Bot(std::optional<int> modeChosen, const std::string& modeText = {}, const Memory* remembered = nullptr);
+    Memory memory() const;
 
     // Reads, decides and presses for the coming frame.
     void Think();
@@ -62,6 +74,14 @@ private:
     void Perceive(double now);
     bool Threatened(double now) const;
     void Evade(double now);
+    // Running to a room it can bolt: there, the door shut and bolted, a wait until the clown's
+    // sounds fade, and the bolt drawn back. False when it is not doing so.
+    bool TakeRefuge(double now);
+    bool ChooseRefuge(double now);
+    // Shuts the door it has just run through in the clown's face, when there is time for it.
+    bool CloseDoorBehind(double now);
+    // Faces the point and uses what shows `prompt` there; true once used.
+    bool UseByPrompt(Vector3 aim, const SceneObject* on, const char* prompt, double now);
     bool ShouldHoldBack(double now);
     // Pursuing the objective, in its states: looking for a code, going through a passage, choosing
     // what to aim at, walking there, using it.
@@ -144,14 +164,34 @@ private:
     float danger_ = 6;
     int chasesHeard_ = 0;
     float pace_ = 1;
-    float loudAtMetre_ = 1;
     // Read on the mode screen: how far the clown senses and how fast it runs, when it said so.
     std::optional<float> senses_, runs_;
     bool paceRead_ = false;
+    // The clown's two sounds (the warning, the scream), each as loud as it arrives at its reference
+    // distance: learnt from sightings while it is heard, loudness times distance at most.
+    float loudAtReference_[2] = {1, 1};
+    // The chase heard: how far off the clown is reckoned, and when that was.
+    float chaseFrom_ = 10;
+    double chaseHeardAt_ = -100;
     Vector3 lastSighting_{};
     double lastSightingAt_ = -100;
     std::vector<Vector3> retreat_;
     double retreatUntil_ = 0, holdSince_ = -1;
+
+    // The doors seen so far, and a room behind one of them with a bolt, run to.
+    std::vector<SeenDoor> doors_;
+    enum class Refuge { None, Going, Shutting, Bolting, Waiting, Unbolting };
+    Refuge refuge_ = Refuge::None;
+    Ref<SceneObject> refugeDoor_;
+    Vector3 refugeAt_{};
+    double stageSince_ = 0, quietSince_ = -1;
+    float hideLoudness_ = 1;  // the clown's loudness at the last look from hiding, and whether it falls
+    bool goingAway_ = false;
+    double hideSampleAt_ = 0;
+    double refugeTriedAt_ = -100;
+    // A door just run through, being shut in the clown's face, and till when that is tried.
+    Ref<SceneObject> closing_;
+    double closingUntil_ = 0, lastClosed_ = -10;
 
     // Getting unstuck.
     Vector3 progressFrom_{};

@@ -66,9 +66,9 @@ Bearings BearingsOfSound(float yaw, float balance) {
     return {wrap(yaw + side), wrap(yaw + 180 - side)};
 }
 
-float DistanceFromLoudness(float loudness, float loudnessAtOneMetre) {
+float DistanceFromLoudness(float loudness, float loudnessTimesDistance) {
     if (loudness <= 0) return std::numeric_limits<float>::infinity();
-    return std::max(1.0f, loudnessAtOneMetre / loudness);
+    return std::max(1.0f, loudnessTimesDistance / loudness);
 }
 
 std::optional<RetreatOption> ChooseRetreat(const std::vector<RetreatOption>& options, float keepClear,

@@ -38,9 +38,11 @@ struct Bearings {
 };
 Bearings BearingsOfSound(float yaw, float balance);
 
-// How far a sound is from how loud it arrives, against how loud it is a metre away (the mixer's
-// fall-off is inverse with distance past a metre).
-float DistanceFromLoudness(float loudness, float loudnessAtOneMetre);
+// How far a sound is from how loud it arrives, against its loudness times distance where it falls
+// off (the mixer's fall-off is inverse with distance past the sound's reference distance, where
+// that product stays the same). A sound at full loudness comes out at its reference distance:
+// nearer, ears cannot tell. Never under a metre.
+float DistanceFromLoudness(float loudness, float loudnessTimesDistance);
 
 // A place the player could run to, with the walking lengths from the player and from the clown.
 struct RetreatOption {

@@ -5,9 +5,12 @@
 #include "guidance/IntelligentDistanceCalculator.h"
 #include "guidance/QuestTextDisplay.h"
 #include "levels/LevelExit.h"
+#include "world/Door.h"
+#include "world/OpenDoor.h"
 #include "nw/Audio.h"
 #include "nw/FirstPersonKit.h"
 #include "nw/Mathf.h"
+#include "nw/NavAgent.h"
 #include "nw/Objects.h"
 #include "nw/Physics.h"
 #include "nw/Rendering.h"
@@ -136,29 +139,119 @@ ClownSighting LookForClown(const Camera* camera, float sightRange) {
     return s;
 }
 
-ClownSound Hear(Vector3 ear, Vector3 right, Vector3 source, float volume) {
+ClownSound Hear(Vector3 ear, Vector3 right, Vector3 source, float volume, float minDistance) {
     ClownSound s;
     const Vector3 to = source - ear;
     const float d = to.Magnitude();
-    s.loudness = Mathf::Clamp01(volume) * AudioListener::volume() / std::max(d, 1.0f);
+    // The mixer's inverse distance, clamped: full within the reference distance, none past 500 m
+    // further off than at 500.
+    const float reference = Mathf::Clamp(minDistance, 0.01f, 500.0f);
+    const float gain = reference / Mathf::Clamp(d, reference, 500.0f);
+    s.loudness = Mathf::Clamp01(volume) * AudioListener::volume() * gain;
     s.balance = d > 1e-3f ? std::clamp(Vector3::Dot(to / d, right.Normalized()), -1.0f, 1.0f) : 0.0f;
     s.heard = s.loudness > 0.01f;
     return s;
 }
 
-ClownSound ListenForClown(const Camera* listener) {
+ClownSound ListenForClown(const Camera* camera) {
     KillerClown* clown = play::FirstLive<KillerClown>();
-    if (!clown || !listener) return {};
-    const Transform& ear = listener->transform();
+    const AudioListener* listener = Objects::FindObjectOfType<AudioListener>();
+    if (!clown || (!listener && !camera)) return {};
+    const Transform& ear = listener ? listener->transform() : camera->transform();
     const AudioSource* scream = clown->sceneObject()->GetComponent<AudioSource>();
     const AudioSource* warning = clown->WarningAudioSource.Get();
     const AudioSource* playing = Playing(scream) ? scream : Playing(warning) ? warning : nullptr;
     if (!playing || playing->mute) return {};
     ClownSound s = playing->spatialBlend >= 0.5f
-                       ? Hear(ear.position(), ear.right(), playing->transform().position(), playing->volume)
+                       ? Hear(ear.position(), ear.right(), playing->transform().position(), playing->volume,
+                              playing->minDistance)
                        : ClownSound{true, false, Mathf::Clamp01(playing->volume) * AudioListener::volume(), 0};
     s.screaming = playing == scream;
     return s;
+}
+
+namespace {
+
+// The door way as the walkable mesh was built with it (the door shut): its middle and the way
+// across it. A door without a way of its own stands where its object does.
+void DoorWayOf(const SceneObject* door, Vector3& at, Vector3& across) {
+    at = door->transform().position();
+    across = door->transform().right();
+    if (const NavMeshObstacle* way = door->GetComponent<NavMeshObstacle>()) {
+        NavObstacleVolume v = way->builtVolume;
+        if (v.corners[0] == v.corners[1]) v = way->WorldVolume();
+        at = (v.corners[0] + v.corners[1] + v.corners[2] + v.corners[3]) * 0.25f;
+        at.y = v.minY;
+        const Vector3 a = v.corners[1] - v.corners[0], b = v.corners[2] - v.corners[1];
+        across = a.SqrMagnitude() < b.SqrMagnitude() ? a : b;  // the way's short side runs across it
+    }
+    across.y = 0;
+    across = across.SqrMagnitude() > 1e-6f ? across.Normalized() : Vector3{1, 0, 0};
+}
+
+bool IsBolt(const fps::Interactable* it) {
+    return it->prompt == kBoltPrompt || it->prompt == kUnboltPrompt || it->promptAgain == kBoltPrompt ||
+           it->promptAgain == kUnboltPrompt;
+}
+
+Vector3 AimOf(const SceneObject* o) {
+    if (const Collider* c = o->GetComponentInChildren<Collider>())
+        if (c->enabled()) return c->bounds().center;
+    return o->transform().position();
+}
+
+}  // namespace
+
+void LookAtDoors(const Camera* camera, std::vector<SeenDoor>& doors, double now, float range, float boltRange) {
+    if (!camera) return;
+    const Vector3 eye = camera->transform().position();
+    std::vector<SceneObject*> inSight;
+    auto look = [&](SceneObject* o, bool closed) {
+        Vector3 at, across;
+        DoorWayOf(o, at, across);
+        const Vector3 middle = at + Vector3{0, 1.2f, 0};
+        if ((middle - eye).Magnitude() > range) return;
+        // The way's middle, or its leaf where it stands shut (a leaf is seen, not looked through).
+        if (!Sees(camera, middle, o) && !Sees(camera, AimOf(o), o)) return;
+        auto it = std::find_if(doors.begin(), doors.end(), [&](const SeenDoor& d) { return d.door.Get() == o; });
+        if (it == doors.end()) {
+            SeenDoor seen;
+            seen.door = o;
+            seen.at = at;
+            seen.across = across;
+            it = doors.insert(doors.end(), seen);
+        }
+        it->closed = closed;
+        it->leaf = AimOf(o);
+        it->seenAt = now;
+        inSight.push_back(o);
+    };
+    for (Door* d : Objects::FindObjectsOfType<Door>())
+        if (d->sceneObject()->GetComponent<NavMeshObstacle>()) look(d->sceneObject(), d->isClosed);
+    for (OpenDoor* d : Objects::FindObjectsOfType<OpenDoor>()) look(d->sceneObject(), !d->open);
+    // A bolt is a fitting on the door or beside its way, made out from near.
+    for (fps::Interactable* it : Objects::FindObjectsOfType<fps::Interactable>()) {
+        if (!IsBolt(it)) continue;
+        SceneObject* bolt = it->sceneObject();
+        const Vector3 aim = AimOf(bolt);
+        if ((aim - eye).Magnitude() > boltRange || !Sees(camera, aim, bolt)) continue;
+        SeenDoor* best = nullptr;
+        float bestDistance = 2.0f;
+        for (SeenDoor& d : doors) {
+            const float distance = Under(bolt, d.door.Get()) ? 0 : (aim - d.at - Vector3{0, 1.2f, 0}).Magnitude();
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = &d;
+            }
+        }
+        if (!best) continue;
+        // Made out on a shut leaf, where its side of the way shows (an open one has swung it away).
+        if (!best->closed) continue;
+        best->bolt = bolt;
+        best->boltAim = aim;
+        const float side = Vector3::Dot(aim - best->at, best->across);
+        best->boltSide = std::fabs(side) < 0.02f ? 0.0f : side > 0 ? 1.0f : -1.0f;
+    }
 }
 
 void ReadWalls(const Camera* camera, std::vector<std::string>& codes) {

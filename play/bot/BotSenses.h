@@ -2,8 +2,9 @@
 // What the bot perceives of a level, and only what reaches a player's screen and ears: the HUD's
 // objective line and the marker over the objective (where it sits on the screen and the distance
 // written under it), the writing on the walls it has seen (in view, legible, with nothing in
-// between), the exit and the clown when in sight, and of the clown's sounds only how loud they are
-// and how far left or right. Nothing here returns where something is that the player cannot see.
+// between), the exit, the doors (and a bolt on one) and the clown when in sight, and of the clown's
+// sounds only how loud they are (as the mixer plays them) and how far left or right. Nothing here
+// returns where something is that the player cannot see.
 #include "play/bot/BotDecisions.h"
 #include "nw/Ref.h"
 #include "nw/SceneObject.h"
@@ -56,11 +57,38 @@ struct ClownSound {
     float loudness = 0;      // 0 to 1, as the mixer plays it
     float balance = 0;
 };
-ClownSound ListenForClown(const Camera* listener);
+// The ears are the scene's audio listener, as the mixer places them; `camera` only where there is none.
+ClownSound ListenForClown(const Camera* camera);
+
+// A door as the player has seen it: where its way is, which way is across it, whether it stood
+// shut when last seen, and a bolt on it when one was seen (with the side of the door it is on).
+struct SeenDoor {
+    Ref<SceneObject> door;
+    Vector3 at{};      // the middle of the door way, on the floor
+    Vector3 across{};  // unit, on the ground: from one side of the way to the other
+    bool closed = false;
+    Vector3 leaf{};  // the middle of its leaf as last seen (what the hand goes to, open or shut)
+    double seenAt = -1;
+    Ref<SceneObject> bolt;  // what bolts it, once seen
+    Vector3 boltAim{};
+    float boltSide = 0;  // +1 or -1 along `across`: the side the bolt is worked from; 0 both
+};
+
+// Looks at the doors in view, within `range`, with nothing solid in between: each one seen is
+// added to `doors` or brought up to date there (a door out of sight keeps what was last seen).
+// A bolt is made out within `boltRange` only.
+void LookAtDoors(const Camera* camera, std::vector<SeenDoor>& doors, double now, float range = 14,
+                 float boltRange = 6);
+
+// The prompts of a door's bolt, as its fitting shows them.
+inline constexpr const char* kBoltPrompt = "Bolt the door";
+inline constexpr const char* kUnboltPrompt = "Unbolt the door";
 
 // The loudness and balance a sound of `volume` at `source` arrives with at a listener at `ear`
-// facing `right` (the mixer's inverse fall-off past a metre). Kept apart so tests can hold it.
-ClownSound Hear(Vector3 ear, Vector3 right, Vector3 source, float volume);
+// facing `right`, as the mixer plays it: as loud as authored within the source's `minDistance`,
+// then falling off inversely with the distance (clamped there and at 500 m, the mixer's own
+// limits). Kept apart so tests can hold it.
+ClownSound Hear(Vector3 ear, Vector3 right, Vector3 source, float volume, float minDistance = 1);
 
 // Digits written on the walls (3D texts) that the camera sees now: in view, facing it, large enough
 // on the screen to read and with nothing in between. Each is added to `codes` once, the latest last.

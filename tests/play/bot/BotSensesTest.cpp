@@ -6,6 +6,9 @@
 #include "engine/core/Engine.h"
 #include "enemies/KillerClown.h"
 #include "levels/LevelExit.h"
+#include "world/OpenDoor.h"
+#include "nw/FirstPersonKit.h"
+#include "nw/NavAgent.h"
 #include "nw/Audio.h"
 #include "nw/Physics.h"
 #include "nw/Rendering.h"
@@ -15,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -110,8 +114,17 @@ TEST_F(BotSenses, TheClownIsHeardAsLoudnessAndBalanceOnly) {
     EXPECT_NEAR(behind.balance, ahead.balance, 1e-5f);
     EXPECT_NEAR(Hear(ear, right, {5, 1.6f, 0}, 1).balance, 1, 1e-4f);
     EXPECT_NEAR(Hear(ear, right, {-5, 1.6f, 0}, 1).balance, -1, 1e-4f);
-    EXPECT_NEAR(Hear(ear, right, {0, 1.6f, 0.5f}, 0.8f).loudness, 0.8f, 1e-4f) << "full volume within a metre";
     EXPECT_FALSE(Hear(ear, right, {0, 1.6f, 500}, 1).heard);
+
+    // As loud as authored within the source's reference distance, then falling off inversely
+    // with the distance, as the mixer plays it: the scream carries 14 m at full loudness.
+    struct Case {
+        float distance, volume, minDistance, loudness;
+    };
+    for (const Case c : {Case{0.5f, 0.8f, 1, 0.8f}, Case{4, 1, 1, 0.25f}, Case{10, 1, 14, 1}, Case{28, 1, 14, 0.5f},
+                         Case{56, 0.6f, 14, 0.15f}, Case{0.001f, 1, 0, 1}, Case{2, 1, 0, 0.005f}, Case{600, 1, 1000, 1}})
+        EXPECT_NEAR(Hear(ear, right, {0, 1.6f, c.distance}, c.volume, c.minDistance).loudness, c.loudness, 1e-4f)
+            << c.distance << " m from a source of volume " << c.volume << " and reference distance " << c.minDistance;
 
     // The clown's own sound: nothing while silent; while its warning plays, heard through the wall.
     nw::SceneObject* body = nw::SceneObject::Create("KillerClown");
@@ -131,7 +144,67 @@ TEST_F(BotSenses, TheClownIsHeardAsLoudnessAndBalanceOnly) {
     const ClownSound warned = ListenForClown(camera_);
     EXPECT_TRUE(warned.heard);
     EXPECT_FALSE(warned.screaming);
-    EXPECT_LT(warned.loudness, 0.2f);
+    EXPECT_NEAR(warned.loudness, 1 / std::hypot(10.0f, 1.6f), 1e-4f);
+    // The ears are the audio listener's wherever the mixer has it, not the camera's.
+    nw::SceneObject* ears = nw::SceneObject::Create("Ears");
+    ears->transform().SetPosition({0, 0, 12});
+    ears->AddComponent<nw::AudioListener>();
+    EXPECT_NEAR(ListenForClown(camera_).loudness, 0.5f, 1e-4f);
+    // Its scream carries as far as its source's reference distance at full loudness.
+    ears->transform().SetPosition({0, 0, -3});
+    auto* scream = body->GetComponent<nw::AudioSource>();
+    scream->clip = &clip;
+    scream->spatialBlend = 1;
+    scream->minDistance = 14;
+    scream->Play();
+    const ClownSound screamed = ListenForClown(camera_);
+    EXPECT_TRUE(screamed.screaming);
+    EXPECT_NEAR(screamed.loudness, 1, 1e-4f);
+}
+
+TEST_F(BotSenses, DoorsAndTheirBoltsAreSeenOnlyWithNothingInBetween) {
+    // A shut door 7 m ahead, behind the wall, its way running east-west; a bolt on its near face.
+    nw::SceneObject* door = nw::SceneObject::Create("Door");
+    door->transform().SetPosition({0, 1.25f, 7});
+    door->AddComponent<OpenDoor>();
+    door->AddComponent<nw::BoxCollider>()->size = {2, 2.5f, 0.1f};
+    door->AddComponent<nw::NavMeshObstacle>()->size = {2, 3, 0.6f};
+    nw::SceneObject* bolt = nw::SceneObject::Create("Bolt", &door->transform());
+    bolt->transform().SetLocalPosition({0.6f, 0, -0.15f});
+    bolt->AddComponent<nw::BoxCollider>()->size = {0.2f, 0.1f, 0.1f};
+    auto* fitting = bolt->AddComponent<nw::fps::Interactable>();
+    fitting->prompt = kBoltPrompt;
+    fitting->promptAgain = kUnboltPrompt;
+    // One more behind the eye, never in view.
+    nw::SceneObject* behind = nw::SceneObject::Create("Behind");
+    behind->transform().SetPosition({0, 1.25f, -5});
+    behind->AddComponent<OpenDoor>();
+
+    std::vector<SeenDoor> doors;
+    LookAtDoors(camera_, doors, 1, 14, 8);
+    EXPECT_TRUE(doors.empty()) << "seen through the wall";
+    WallDown();
+    LookAtDoors(camera_, doors, 2, 14, 6);
+    ASSERT_EQ(doors.size(), 1u);
+    EXPECT_EQ(doors[0].door.Get(), door);
+    EXPECT_TRUE(doors[0].closed);
+    EXPECT_NEAR(doors[0].at.z, 7, 1e-3f);
+    EXPECT_NEAR(std::fabs(doors[0].across.z), 1, 1e-3f) << "across the way is north-south";
+    EXPECT_FALSE(doors[0].bolt) << "a bolt made out 7 m off";
+    // From near enough the bolt is made out, on the door's near side.
+    LookAtDoors(camera_, doors, 3, 14, 8);
+    ASSERT_EQ(doors.size(), 1u);
+    EXPECT_EQ(doors[0].bolt.Get(), bolt);
+    EXPECT_LT(doors[0].boltSide * doors[0].across.z, 0) << "the bolt is on the side facing the eye";
+    // Opened while seen, the memory follows; out of sight it keeps what it last saw.
+    door->GetComponent<OpenDoor>()->open = true;
+    LookAtDoors(camera_, doors, 4);
+    EXPECT_FALSE(doors[0].closed);
+    wall_->SetEnabled(true);
+    door->GetComponent<OpenDoor>()->open = false;
+    LookAtDoors(camera_, doors, 5);
+    EXPECT_FALSE(doors[0].closed);
+    EXPECT_EQ(doors[0].seenAt, 4);
 }
 
 }  // namespace
