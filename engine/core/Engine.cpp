@@ -229,7 +229,7 @@ Scene& Engine::ReplaceLoadedScenes(std::unique_ptr<Scene> next) {
     return *scenes_.back();
 }
 
-void Engine::SceneActivated(Scene& scene, const std::vector<PreparedWork>& prepared) {
+template <typename F> void Engine::ForEachPrepared(const std::vector<PreparedWork>& prepared, F&& call) {
     // A copy: a service may leave (or another join) from inside its step.
     const std::vector<FrameService*> services = services_;
     for (FrameService* s : services) {
@@ -237,8 +237,18 @@ void Engine::SceneActivated(Scene& scene, const std::vector<PreparedWork>& prepa
         std::shared_ptr<ScenePreparation> work;
         for (const PreparedWork& p : prepared)
             if (p.service == s) work = p.work;
-        s->SceneActivated(scene, work);
+        call(*s, work);
     }
+}
+
+void Engine::SceneBuilding(const std::vector<PreparedWork>& prepared) {
+    ForEachPrepared(prepared, [](FrameService& s, const std::shared_ptr<ScenePreparation>& work) { s.SceneBuilding(work); });
+}
+
+void Engine::SceneActivated(Scene& scene, const std::vector<PreparedWork>& prepared) {
+    ForEachPrepared(prepared, [&scene](FrameService& s, const std::shared_ptr<ScenePreparation>& work) {
+        s.SceneActivated(scene, work);
+    });
 }
 
 }  // namespace nw

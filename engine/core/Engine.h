@@ -35,6 +35,9 @@ public:
     // As a scene load starts: work on the scene's parsed files to run on a worker before the scene
     // is activated (a direct load may still be running it afterwards); null for none.
     virtual std::shared_ptr<ScenePreparation> PrepareScene() { return nullptr; }
+    // As a load's objects are about to be built (the scenes they replace are gone), with what
+    // PrepareScene gave for this load: the new objects' hooks may already ask for its result.
+    virtual void SceneBuilding(const std::shared_ptr<ScenePreparation>& /*prepared*/) {}
     // Right after a scene was activated (its objects are alive), with what PrepareScene gave for
     // this load (null when it gave nothing or the service joined later).
     virtual void SceneActivated(Scene& /*scene*/, const std::shared_ptr<ScenePreparation>& /*prepared*/) {}
@@ -153,7 +156,10 @@ private:
     void DestroyQueued();
     // Tears the loaded scenes (not the persistent one) down and puts `next` in their place.
     Scene& ReplaceLoadedScenes(std::unique_ptr<Scene> next);
+    void SceneBuilding(const std::vector<PreparedWork>& prepared);
     void SceneActivated(Scene& scene, const std::vector<PreparedWork>& prepared);
+    // Calls `call(service, its work or null)` for each service still joined as its turn comes.
+    template <typename F> void ForEachPrepared(const std::vector<PreparedWork>& prepared, F&& call);
 
     static size_t NextServiceSlot();
     template <typename T> static size_t ServiceSlot() {

@@ -4,6 +4,7 @@
 #include "nw/Quaternion.h"
 #include "nw/Transform.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace nw::nav {
@@ -133,6 +134,8 @@ NavScenePreparation::NavScenePreparation() : readFuture_(read_.get_future().shar
 
 NavScenePreparation::~NavScenePreparation() {
     for (auto& b : builds_) b->Wait();
+    for (auto& [file, b] : early_)
+        if (b) b->Wait();
 }
 
 std::optional<NavBuildJob> NavScenePreparation::SurfacesOf(const Json& file) {
@@ -147,14 +150,25 @@ std::optional<NavBuildJob> NavScenePreparation::SurfacesOf(const Json& file) {
     return reader.Job();
 }
 
+void NavScenePreparation::TemplateChecked(const std::shared_ptr<const Json>& file) {
+    if (!file) return;
+    std::optional<NavBuildJob> job = SurfacesOf(*file);
+    early_.emplace_back(file, job ? NavBackgroundBuild::Start(std::move(*job)) : nullptr);
+}
+
 void NavScenePreparation::Run(const SceneFiles& files) {
     std::vector<std::shared_ptr<NavBackgroundBuild>> builds;
     std::vector<const Json*> sources;
     if (files.scene) sources.push_back(files.scene.get());
     for (const auto& t : files.templates) sources.push_back(t.get());
-    for (const Json* source : sources)
-        if (std::optional<NavBuildJob> job = SurfacesOf(*source))
+    for (const Json* source : sources) {
+        auto early = std::find_if(early_.begin(), early_.end(), [source](const auto& e) { return e.first.get() == source; });
+        if (early != early_.end()) {
+            if (early->second) builds.push_back(early->second);
+        } else if (std::optional<NavBuildJob> job = SurfacesOf(*source)) {
             builds.push_back(NavBackgroundBuild::Start(std::move(*job)));
+        }
+    }
     builds_ = builds;
     read_.set_value();
     for (const auto& b : builds) b->Wait();

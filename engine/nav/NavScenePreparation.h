@@ -18,7 +18,10 @@ public:
     NavScenePreparation();
     ~NavScenePreparation() override;
 
-    // Reads the surfaces of every file, starts their builds, and returns once all are built.
+    // Starts the build of an opened template's surfaces at once.
+    void TemplateChecked(const std::shared_ptr<const Json>& file) override;
+    // Reads the surfaces of every file, starts their builds (those not started early), and returns
+    // once all are built.
     void Run(const SceneFiles& files) override;
 
     // The build made ahead for exactly this job (done or still running), once; null when there is
@@ -34,6 +37,9 @@ private:
     std::promise<void> read_;
     std::shared_future<void> readFuture_;
     std::vector<std::shared_ptr<NavBackgroundBuild>> builds_;
+    // Templates seen by TemplateChecked and their builds (null: no surfaces); Run takes them over.
+    // The load's worker hands them on only after TemplateChecked returned: no lock.
+    std::vector<std::pair<std::shared_ptr<const Json>, std::shared_ptr<NavBackgroundBuild>>> early_;
 };
 
 }  // namespace nw::nav

@@ -116,7 +116,7 @@ void NavigationService::EndOfFrame() {
 
 std::shared_ptr<ScenePreparation> NavigationService::PrepareScene() { return std::make_shared<NavScenePreparation>(); }
 
-void NavigationService::SceneActivated(Scene&, const std::shared_ptr<ScenePreparation>& prepared) {
+void NavigationService::SceneBuilding(const std::shared_ptr<ScenePreparation>& prepared) {
     prepared_ = std::dynamic_pointer_cast<NavScenePreparation>(prepared);
 }
 

@@ -51,7 +51,8 @@ public:
     void AfterUpdate() override;
     void EndOfFrame() override;
     std::shared_ptr<ScenePreparation> PrepareScene() override;
-    void SceneActivated(Scene& scene, const std::shared_ptr<ScenePreparation>& prepared) override;
+    // Before the objects come alive: one that asks for the mesh as it wakes gets the load's build.
+    void SceneBuilding(const std::shared_ptr<ScenePreparation>& prepared) override;
     // Moves every agent by dt seconds (the frame step uses the scaled frame time).
     void StepAgents(float dt);
 

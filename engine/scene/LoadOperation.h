@@ -1,7 +1,7 @@
 #pragma once
 // A background scene load. The worker reads and checks the file and runs the services' preparation
 // of the scene; the streamer activates the scene on the main thread at the end of a frame once
-// activation is allowed.
+// activation is allowed and that work is done.
 #include "engine/scene/ScenePreparation.h"
 #include "nw/Scenes.h"
 

@@ -27,6 +27,10 @@ using TemplatesInPlay = std::map<std::string, std::vector<std::string>>;
 class ScenePreparation {
 public:
     virtual ~ScenePreparation() = default;
+    // Worker thread, before Run and while the scene itself is still being checked: a template the
+    // load's data assets open (the catalogue's current level), checked, so work on it can start
+    // early. Run still gets it among the files if the scene names it. At most once per file.
+    virtual void TemplateChecked(const std::shared_ptr<const Json>& /*file*/) {}
     // Worker thread, once the files are checked.
     virtual void Run(const SceneFiles& files) = 0;
 

@@ -103,6 +103,26 @@ TemplatesInPlay AskInPlay(ContentLibrary& content) {
     return inPlay;
 }
 
+// Worker thread: checks the templates the loaded assets open at this load and hands each that
+// checks to the works. Whether the scene names them is only known once it is checked: a failure
+// here is not the load's (CheckInPlay reports it if the scene does name the template).
+void CheckTemplatesEarly(ContentLibrary& content, const TemplatesInPlay& inPlay,
+                         const std::vector<std::shared_ptr<ScenePreparation>>& works) {
+    std::set<std::string> done;
+    for (const auto& [asset, templates] : inPlay)
+        for (const std::string& t : templates) {
+            if (!done.insert(t).second) continue;
+            try {
+                LoadError e;
+                if (!content.CheckTemplate(t, &e)) continue;
+                const std::shared_ptr<const Json> file = content.CheckedFile(t);
+                for (const auto& w : works) w->TemplateChecked(file);
+            } catch (const std::exception&) {
+                // As in RunPreparations: the work is simply not done ahead.
+            }
+        }
+}
+
 // Worker thread. Every preparation runs, whatever the files, so none is left waiting for it.
 void RunPreparations(ContentLibrary& content, const std::string& file, const TemplatesInPlay& inPlay,
                      const std::vector<std::shared_ptr<ScenePreparation>>& works) {
@@ -212,13 +232,15 @@ std::shared_ptr<LoadOperation> SceneStreamer::LoadAsync(int buildIndex) {
     ContentLibrary* lib = &content;
     raw->worker_ = os::RunTask([raw, lib, inPlay = AskInPlay(content), finished] {
         raw->progress_ = 0.1f;
-        raw->ok_ = CheckScene(*lib, raw->file(), &raw->error_);
-        if (raw->ok_) raw->ok_ = CheckInPlay(*lib, raw->file(), inPlay, &raw->error_);
-        // The services' work (the level's nav mesh) goes on while the checked scene's objects are
-        // built; whoever needs its result joins it.
         std::vector<std::shared_ptr<ScenePreparation>> works;
-        if (raw->ok_)
-            for (const Prepared& p : raw->prepared_) works.push_back(p.work);
+        for (const Prepared& p : raw->prepared_) works.push_back(p.work);
+        // The templates in play are checked, and the services start on them, while the scene is.
+        std::future<void> early = os::RunTask([lib, &inPlay, &works] { CheckTemplatesEarly(*lib, inPlay, works); });
+        raw->ok_ = CheckScene(*lib, raw->file(), &raw->error_);
+        early.wait();
+        if (raw->ok_) raw->ok_ = CheckInPlay(*lib, raw->file(), inPlay, &raw->error_);
+        // The services finish their work (the level's nav mesh) before the scene comes in.
+        if (!raw->ok_) works.clear();
         raw->preparing_ = os::RunTask([lib, file = raw->file(), inPlay, works, finished] {
             if (!works.empty()) RunPreparations(*lib, file, inPlay, works);
             finished->set_value();
@@ -268,6 +290,16 @@ void SceneStreamer::FinishBackgroundLoads() {
             ++i;
             continue;
         }
+        // The scene comes in once its services' work is done (the level's nav mesh built), so no
+        // frame of it waits for a worker. With the virtual clock the frame waits instead: every
+        // run then repeats exactly.
+        if (op.preparing_.valid()) {
+            if (engine_.clock().isVirtual()) op.preparing_.wait();
+            else if (op.preparing_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+                ++i;
+                continue;
+            }
+        }
         auto keep = loads_[i];
         loads_.erase(loads_.begin() + static_cast<std::ptrdiff_t>(i));
         if (op.preparing_.valid()) directWork_.push_back(std::move(op.preparing_));
@@ -286,6 +318,7 @@ bool SceneStreamer::Activate(int buildIndex, std::vector<Prepared> prepared, std
     ContentLibrary& content = engine_.content();
     const SceneListEntry entry = content.scenes()[static_cast<size_t>(buildIndex)];
     Scene& scene = engine_.ReplaceLoadedScenes(std::make_unique<Scene>(entry.name, buildIndex));
+    engine_.SceneBuilding(prepared);
     LoadError e;
     if (!content.BuildScene(entry.file, scene, &e)) {
         // Checked files build; this only happens if a file changed on disk meanwhile.

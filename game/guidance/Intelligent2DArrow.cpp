@@ -1,6 +1,7 @@
 #include "guidance/Intelligent2DArrow.h"
 
 #include "guidance/RoundedDistance.h"
+#include "guidance/ShowElement.h"
 #include "nw/Color.h"
 #include "nw/Log.h"
 #include "nw/Quaternion.h"
@@ -23,9 +24,7 @@ NW_REGISTER(Intelligent2DArrow)
 
 namespace {
 
-void Show(nw::Component* element, bool shown) {
-    if (element) element->SetEnabled(shown);
-}
+using guidance::Show;
 
 void SetOutline(nw::Component* element, nw::Color32 colour) {
     if (!element) return;

@@ -2,6 +2,7 @@
 
 #include "guidance/QuestManager.h"
 #include "guidance/RoundedDistance.h"
+#include "guidance/ShowElement.h"
 #include "nw/Objects.h"
 #include "nw/Quaternion.h"
 #include "nw/Rendering.h"
@@ -22,13 +23,7 @@ void IntelligentDistanceCalculator::Bind(nw::ClassBuilder<IntelligentDistanceCal
 }
 NW_REGISTER(IntelligentDistanceCalculator)
 
-namespace {
-
-void Show(nw::Component* element, bool shown) {
-    if (element) element->SetEnabled(shown);
-}
-
-}  // namespace
+using guidance::Show;
 
 void IntelligentDistanceCalculator::Awake() {
     if (!instance) instance = this;

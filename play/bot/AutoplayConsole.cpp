@@ -1,12 +1,58 @@
 // The console's autoplay command: the bot plays the level that is open and prints its line.
 #include "play/bot/Autoplay.h"
+#include "play/bot/Bot.h"
+#include "play/reads/GameReads.h"
+#include "levels/Level.h"
 #include "engine/console/Console.h"
 #include "engine/console/ConsoleArgs.h"
 #include "engine/console/ConsoleCommands.h"
+#include "engine/core/Engine.h"
 
 #include <fmt/format.h>
 
+#include <memory>
+#include <optional>
+
 namespace {
+
+// The bot thinking once a frame from here on, whoever runs the frames: the console's lines that
+// follow, or the window's own loop (a run to watch). A fresh start of the level (a retry) gets a
+// bot that remembers what the tries before learnt.
+class FollowingBot : public nw::FrameService {
+public:
+    void EndOfFrame() override {
+        Level* level = nw::play::FirstLive<Level>();
+        if (!level) return;
+        if (level != attempt_.Get()) {
+            attempt_ = level;
+            std::optional<nw::bot::Bot::Memory> remembered;
+            if (bot_) remembered = bot_->memory();
+            bot_ = std::make_unique<nw::bot::Bot>(std::nullopt, std::string(), remembered ? &*remembered : nullptr);
+        }
+        bot_->Think();
+    }
+
+private:
+    std::unique_ptr<nw::bot::Bot> bot_;
+    nw::Ref<nw::Component> attempt_;
+};
+
+std::unique_ptr<FollowingBot> following;
+
+const bool followAdded = nw::AddConsoleCommand({
+    .name = "autoplay-follow",
+    .usage = "autoplay-follow",
+    .section = "Autoplay",
+    .summary = "the bot plays on in every frame that follows, until the session ends: the console's later lines "
+               "(frames, seconds, checks) or, with the window, the window's own frames, so that its play can be watched",
+    .run = [](nw::Console& c, nw::ConsoleWords& w) -> int {
+        w.End();
+        if (!following) {
+            following = std::make_unique<FollowingBot>();
+            c.engine().AddService(following.get());
+        }
+        return nw::kConsoleOk;
+    }});
 
 const bool added = nw::AddConsoleCommand({
     .name = "autoplay",

@@ -1,4 +1,5 @@
 #include "play/bot/BotDecisions.h"
+#include "play/bot/BotWays.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,8 +11,6 @@ namespace nw::bot {
 
 namespace {
 constexpr float kDegrees = 57.29577951f;
-
-float Ground(Vector3 a, Vector3 b) { return std::hypot(b.x - a.x, b.z - a.z); }
 }  // namespace
 
 float YawTowards(Vector3 from, Vector3 to) {

@@ -37,8 +37,8 @@ const SeenDoor* Find(const std::vector<SeenDoor>& doors, const SceneObject* door
     return nullptr;
 }
 
-// The way's middle at the height a player looks at a door.
-Vector3 Middle(const SeenDoor& d) { return d.at + Vector3{0, 1.2f, 0}; }
+// The way's middle, at the height of the leaf's middle (where a player looks for its fittings).
+Vector3 Middle(const SeenDoor& d) { return {d.at.x, std::max(d.leaf.y, d.at.y + 1.2f), d.at.z}; }
 
 // Which side of the way a point is on: +1 or -1 along `across`.
 float SideOf(const SeenDoor& d, Vector3 p) { return Vector3::Dot(p - d.at, d.across) >= 0 ? 1.0f : -1.0f; }
@@ -69,8 +69,7 @@ bool Bot::ChooseRefuge(double now) {
     if (refuge_ != Refuge::None) return true;
     if (now - refugeTriedAt_ < 1.0) return false;
     refugeTriedAt_ = now;
-    // A clown seen lately gives a lead to reckon with; one only heard is put where the ears say.
-    const bool seenLately = clownSeen_ && now - clownSeenAt_ < 1.0;
+    // The clown as last perceived: seen, or put where the ears say.
     const float run = (runs_ ? *runs_ : pace_ * std::max(player_->moveSpeed, 0.1f));
     const SeenDoor* best = nullptr;
     Vector3 bestInside{};
@@ -88,9 +87,9 @@ bool Bot::ChooseRefuge(double now) {
         if (!(mine < bestWalk) || NearestOnGround(way, clownAt_) < 3) continue;
         const float its = WalkLength(clownAt_, hit.position);
         const float clown = std::isfinite(its) ? its : 1000.0f;
-        // There with a lead on it, and time over to shut and bolt the door (about a second and a
-        // half); a clown only heard gets the benefit of the doubt on that time.
-        const bool lead = clown - pace_ * mine >= 2 + (seenLately ? 1.5f * run : 0.0f);
+        // There with a lead on it, and time over to shut the door, wait for the leaf to close and
+        // bolt it (about two seconds of its run; half a second where it stands shut already).
+        const bool lead = clown - pace_ * mine >= 2 + (d.closed ? 0.5f : 2.0f) * run;
         if (!lead) continue;
         best = &d;
         bestInside = hit.position;
@@ -122,7 +121,7 @@ bool Bot::TakeRefuge(double now) {
     };
     if (!d || !d->door) return leave("the door is gone");
     SceneObject* door = d->door.Get();
-    const Vector3 boltAim = d->bolt ? d->boltAim : Middle(*d);
+    const Vector3 boltAim = d->bolt && d->boltAimKnown ? d->boltAim : Middle(*d);
     auto next = [&](Refuge stage) {
         refuge_ = stage;
         stageSince_ = now;

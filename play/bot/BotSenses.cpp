@@ -245,12 +245,23 @@ void LookAtDoors(const Camera* camera, std::vector<SeenDoor>& doors, double now,
             }
         }
         if (!best) continue;
-        // Made out on a shut leaf, where its side of the way shows (an open one has swung it away).
-        if (!best->closed) continue;
         best->bolt = bolt;
-        best->boltAim = aim;
-        const float side = Vector3::Dot(aim - best->at, best->across);
-        best->boltSide = std::fabs(side) < 0.02f ? 0.0f : side > 0 ? 1.0f : -1.0f;
+        auto sign = [](float v) { return std::fabs(v) < 0.02f ? 0.0f : v > 0 ? 1.0f : -1.0f; };
+        if (best->closed) {
+            // On a shut leaf its side of the way shows, and where the hand goes to shoot it.
+            best->boltAim = aim;
+            best->boltAimKnown = true;
+            best->boltSide = sign(Vector3::Dot(aim - best->at, best->across));
+        } else if (const Transform* leaf = bolt->transform().parent();
+                   leaf && !best->boltAimKnown && leaf->parent() == &best->door->transform() &&
+                   best->door->GetComponent<Door>()) {
+            // On an open leaf: where it will be once the leaf is shut, and so on which side (the
+            // leaf swings on its hinge on the door, which stands still; shut, it lies square in it).
+            const Vector3 onLeaf = leaf->InverseTransformPoint(aim);
+            best->boltAim = best->door->transform().TransformPoint(leaf->localPosition() + onLeaf);
+            best->boltAimKnown = true;
+            best->boltSide = sign(Vector3::Dot(best->boltAim - best->at, best->across));
+        }
     }
 }
 

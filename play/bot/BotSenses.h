@@ -70,7 +70,8 @@ struct SeenDoor {
     Vector3 leaf{};  // the middle of its leaf as last seen (what the hand goes to, open or shut)
     double seenAt = -1;
     Ref<SceneObject> bolt;  // what bolts it, once seen
-    Vector3 boltAim{};
+    Vector3 boltAim{};      // where it is with the door shut, once seen so
+    bool boltAimKnown = false;
     float boltSide = 0;  // +1 or -1 along `across`: the side the bolt is worked from; 0 both
 };
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-std::vector<std::string> g_log;
+std::vector<std::string> g_lifecycleLog;
 std::string g_nextLabel = "?";  // the label a new probe takes, so its Awake already logs under it
 
 class LcProbe : public nw::Component {
@@ -33,7 +33,7 @@ public:
     void OnDestroy() override { Log("OnDestroy"); }
 
 private:
-    void Log(const char* hook) { g_log.push_back(label + ":" + hook); }
+    void Log(const char* hook) { g_lifecycleLog.push_back(label + ":" + hook); }
 };
 NW_REGISTER(LcProbe)
 
@@ -44,7 +44,7 @@ public:
     void Update() override {
         if (spawned_) return;
         spawned_ = true;
-        g_log.push_back("spawner:Update");
+        g_lifecycleLog.push_back("spawner:Update");
         g_nextLabel = "late";
         sceneObject()->AddComponent<LcProbe>();
     }
@@ -61,7 +61,7 @@ protected:
     // 50 frames a second: exactly one physics step per frame, so frames read the same each time.
     nw::Engine engine{nw::test::AtFps(50)};
 
-    void SetUp() override { g_log.clear(); }
+    void SetUp() override { g_lifecycleLog.clear(); }
 
     static LcProbe* Probe(nw::SceneObject* o, const std::string& label) {
         g_nextLabel = label;
@@ -74,7 +74,7 @@ protected:
             for (const char* l : labels) out.push_back(std::string(l) + ":" + hook);
         return out;
     }
-    static Log Take() { return std::exchange(g_log, {}); }
+    static Log Take() { return std::exchange(g_lifecycleLog, {}); }
 };
 
 TEST_F(Lifecycle, CreationEnableThenStartBeforeTheFirstSteps) {

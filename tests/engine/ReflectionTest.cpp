@@ -17,16 +17,16 @@
 
 namespace {
 
-std::vector<std::string> g_log;
+std::vector<std::string> g_reflectLog;
 
 class RfSpawner : public nw::Component {
     NW_COMPONENT(RfSpawner, nw::Component)
 public:
     void Spawn(int count, float delay, const std::string& tag) {
-        g_log.push_back(std::to_string(count) + " " + std::to_string(delay).substr(0, 4) + " " + tag);
+        g_reflectLog.push_back(std::to_string(count) + " " + std::to_string(delay).substr(0, 4) + " " + tag);
     }
     nw::Vector3 Offset(nw::Vector3 at, float by) const { return {at.x + by, at.y + by, at.z + by}; }
-    void Plain(int a, int b) { g_log.push_back("plain " + std::to_string(a + b)); }
+    void Plain(int a, int b) { g_reflectLog.push_back("plain " + std::to_string(a + b)); }
     static void Bind(nw::ClassBuilder<RfSpawner>& b) {
         b.Method("Spawn", &RfSpawner::Spawn, {"count", nw::Arg("delay", 1), nw::Arg("tag", "crow")})
             .Method("Offset", &RfSpawner::Offset, {"at", "by"})
@@ -92,11 +92,11 @@ TEST(Reflection, OperationsTakeSeveralArgumentsByPositionAndByName) {
         {{{4}, {{"tag", "rat"}}}, "4 1.00 rat"},
     };
     for (const Case& c : cases) {
-        g_log.clear();
+        g_reflectLog.clear();
         nw::PlainValueContext ctx;
         nw::Json result = 1;
         ASSERT_TRUE(nw::CallWithJson(spawn, &spawner, c.args, ctx, &result)) << ctx.ErrorPointer() << " " << ctx.Error();
-        EXPECT_EQ(g_log, std::vector<std::string>{c.called});
+        EXPECT_EQ(g_reflectLog, std::vector<std::string>{c.called});
         EXPECT_TRUE(result.is_null()) << "an operation without a result reads as null";
     }
 }
@@ -117,12 +117,12 @@ TEST(Reflection, BadCallsNameTheArgumentAndCallNothing) {
         {{{1, 1e300}, {}}, "/delay", "out of range: expected a finite number, found number 1e+300"},
     };
     for (const Case& c : cases) {
-        g_log.clear();
+        g_reflectLog.clear();
         nw::PlainValueContext ctx;
         EXPECT_FALSE(nw::CallWithJson(spawn, &spawner, c.args, ctx, nullptr));
         EXPECT_EQ(ctx.ErrorPointer(), c.pointer);
         EXPECT_EQ(ctx.Error(), c.error);
-        EXPECT_TRUE(g_log.empty());
+        EXPECT_TRUE(g_reflectLog.empty());
     }
     // Unnamed arguments are reached by position only.
     nw::PlainValueContext ctx;
@@ -184,10 +184,10 @@ TEST(Reflection, EventListsFillDefaultsAndReadBackAsAuthored) {
     auto* events = nw::Objects::FindObjectOfType<RfEvents>();
     ASSERT_NE(events, nullptr);
 
-    g_log.clear();
+    g_reflectLog.clear();
     events->onPlain.Invoke();
     events->onCount.Invoke(7);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"2 1.00 crow", "7 1.00 crow"}));
+    EXPECT_EQ(g_reflectLog, (std::vector<std::string>{"2 1.00 crow", "7 1.00 crow"}));
 
     struct Paths final : nw::ValueContext {
         bool ResolveRef(const nw::Json&, const nw::ClassInfo&, nw::Object*&) override { return false; }

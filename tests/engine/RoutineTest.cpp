@@ -14,12 +14,12 @@
 
 namespace {
 
-std::vector<std::string> g_log;
+std::vector<std::string> g_routineLog;
 
 // Logs when a routine's frame is freed, so a stopped routine is seen to be gone, not just parked.
 struct FrameGuard {
     std::string name;
-    ~FrameGuard() { g_log.push_back("~" + name); }
+    ~FrameGuard() { g_routineLog.push_back("~" + name); }
 };
 
 class RtRunner : public nw::Component {
@@ -29,72 +29,72 @@ public:
     nw::RoutineHandle self;
 
     nw::Routine TwoFrames() {
-        g_log.push_back("a");
+        g_routineLog.push_back("a");
         co_await nw::NextFrame{};
-        g_log.push_back("b");
+        g_routineLog.push_back("b");
         co_await nw::NextFrame{};
-        g_log.push_back("c");
+        g_routineLog.push_back("c");
     }
     nw::Routine Scaled(float s) {
         co_await nw::Seconds{s};
-        g_log.push_back("scaled");
+        g_routineLog.push_back("scaled");
     }
     nw::Routine Real(float s) {
         co_await nw::RealSeconds{s};
-        g_log.push_back("real");
+        g_routineLog.push_back("real");
     }
     nw::Routine Inner() {
         FrameGuard g{"inner"};
-        g_log.push_back("inner-a");
+        g_routineLog.push_back("inner-a");
         co_await nw::NextFrame{};
-        g_log.push_back("inner-b");
+        g_routineLog.push_back("inner-b");
         co_await nw::Seconds{0.05f};
-        g_log.push_back("inner-c");
+        g_routineLog.push_back("inner-c");
     }
     nw::Routine Outer() {
         FrameGuard g{"outer"};
-        g_log.push_back("outer-start");
+        g_routineLog.push_back("outer-start");
         co_await Inner();
-        g_log.push_back("outer-end");
+        g_routineLog.push_back("outer-end");
     }
     nw::Routine Until() {
         co_await nw::WaitUntil{[this] { return flag; }};
-        g_log.push_back("until");
+        g_routineLog.push_back("until");
     }
     nw::Routine Ticker() {
         FrameGuard g{"ticker"};
         for (;;) {
-            g_log.push_back("tick");
+            g_routineLog.push_back("tick");
             co_await nw::NextFrame{};
         }
     }
     nw::Routine StopsAllFromInside() {
         FrameGuard g{"self"};
-        g_log.push_back("before");
+        g_routineLog.push_back("before");
         StopAllRoutines();
-        g_log.push_back("after-stop");  // runs on to the next wait, then the routine is gone
+        g_routineLog.push_back("after-stop");  // runs on to the next wait, then the routine is gone
         co_await nw::NextFrame{};
-        g_log.push_back("never");
+        g_routineLog.push_back("never");
     }
     nw::Routine StopsOwnHandle() {
         FrameGuard g{"own"};
         co_await nw::NextFrame{};
         StopRoutine(self);
         co_await nw::NextFrame{};
-        g_log.push_back("never");
+        g_routineLog.push_back("never");
     }
     nw::Routine Throws() {
         FrameGuard g{"throws"};
         co_await nw::NextFrame{};
         std::vector<int> none;
-        g_log.push_back(std::to_string(none.at(3)));
+        g_routineLog.push_back(std::to_string(none.at(3)));
     }
     nw::Routine DeactivatesOwnObject() {
         FrameGuard g{"deact"};
         co_await nw::NextFrame{};
         sceneObject()->SetActive(false);
         co_await nw::NextFrame{};
-        g_log.push_back("never");
+        g_routineLog.push_back("never");
     }
 };
 NW_REGISTER(RtRunner)
@@ -108,12 +108,12 @@ protected:
     RtRunner* runner = nullptr;
 
     void SetUp() override {
-        g_log.clear();
+        g_routineLog.clear();
         object = nw::SceneObject::Create("Runner");
         runner = object->AddComponent<RtRunner>();
         engine.Step();
     }
-    static Log Take() { return std::exchange(g_log, {}); }
+    static Log Take() { return std::exchange(g_routineLog, {}); }
 };
 
 TEST_F(Routines, FirstStepRunsInsideStartRoutine) {

@@ -15,7 +15,7 @@
 
 namespace {
 
-std::vector<std::string> g_log;
+std::vector<std::string> g_loadLog;
 
 class SlData : public nw::Asset {
     NW_ASSET(SlData, nw::Asset)
@@ -32,9 +32,9 @@ class SlMarker : public nw::Component {
 public:
     std::string label;
     nw::Ref<SlData> data;
-    void Awake() override { g_log.push_back(label + ":Awake"); }
-    void OnEnable() override { g_log.push_back(label + ":OnEnable"); }
-    void OnDestroy() override { g_log.push_back(label + ":OnDestroy"); }
+    void Awake() override { g_loadLog.push_back(label + ":Awake"); }
+    void OnEnable() override { g_loadLog.push_back(label + ":OnEnable"); }
+    void OnDestroy() override { g_loadLog.push_back(label + ":OnDestroy"); }
     static void Bind(nw::ClassBuilder<SlMarker>& b) { b.Field("label", &SlMarker::label).Field("data", &SlMarker::data); }
 };
 NW_REGISTER(SlMarker)
@@ -52,7 +52,7 @@ protected:
     int listener = 0;
 
     void SetUp() override {
-        g_log.clear();
+        g_loadLog.clear();
         content.WriteSceneList({{"Alpha", "scenes/Alpha.json"}, {"Beta", "scenes/Beta.json"}});
         content.Write("data/shared.json", R"({"class": "SlData", "fields": {"level": 4}})");
         content.Write("scenes/Alpha.json", nw::test::SceneFile({Marker("A1"),
@@ -67,7 +67,7 @@ protected:
         });
     }
     void TearDown() override { nw::LogSink::RemoveListener(listener); }
-    static std::vector<std::string> Take() { return std::exchange(g_log, {}); }
+    static std::vector<std::string> Take() { return std::exchange(g_loadLog, {}); }
 };
 
 TEST_F(SceneLoad, DirectLoadByIndexAndByName) {

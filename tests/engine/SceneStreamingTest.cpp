@@ -232,6 +232,38 @@ TEST(SceneStreamingShipped, TheMenuReadsNoLevelAndALevelLoadOnlyItsOwn) {
     EXPECT_NE(Nav().Mesh(), nullptr) << Nav().lastBuildError();
 }
 
+// A level button's load on a level with creatures (level 9 has spiders, 40 is the largest): the
+// mesh the load built is the one the level plays on, and it is not built again once the level plays.
+TEST(SceneStreamingShipped, ALevelPlaysOnTheNavMeshItsLoadBuilt) {
+    for (int level : {1, 9, 40}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        nw::Engine engine(nw::EngineOptions{.contentDir = NIGHTWARD_CONTENT_DIR});
+        nw::Prefs().DeleteAll();
+        nw::LoadError e;
+        ASSERT_TRUE(engine.content().LoadSceneList(&e)) << e.ToString();
+        std::string error;
+        ASSERT_TRUE(engine.LoadSceneNow(nw::SceneManagement::GetBuildIndexByName("MainMenu"), &error)) << error;
+        engine.Step(2);
+        auto* levels = dynamic_cast<RAZUDIZ::LevelManagement::LevelsData*>(engine.content().GetAsset("data/levels.json", &e));
+        ASSERT_NE(levels, nullptr) << e.ToString();
+        levels->SetCurrentLevelIndex(level - 1);
+        RirodSceneManager* manager = RirodSceneManager::Instance();
+        ASSERT_NE(manager, nullptr);
+        manager->isFakeLoading = false;
+        manager->sceneToLoad = nw::SceneManagement::GetBuildIndexByName("Gameplay");
+        manager->ShowLoadingScreen(true);
+        for (int i = 0; i < 600 && engine.ActiveScene().name() != "Gameplay"; ++i) engine.Step();
+        ASSERT_EQ(engine.ActiveScene().name(), "Gameplay");
+        engine.Step();
+        ASSERT_NE(Nav().Mesh(), nullptr) << Nav().lastBuildError();
+        EXPECT_TRUE(Nav().meshBuiltByLoad()) << "the live surfaces gave the geometry the load built from";
+        EXPECT_NE(Nav().meshBuiltOn(), std::this_thread::get_id());
+        const uint32_t built = Nav().generation();
+        engine.Step(600);  // ten seconds: the spawners have copied their creatures in
+        EXPECT_EQ(Nav().generation(), built) << "the mesh was built again while the level played";
+    }
+}
+
 // The content check: every scene of the list, and every template a data asset names (which no
 // load reads until it is played), checks against the bind tables.
 TEST(SceneStreamingShipped, EverySceneAndEveryTemplateTheAssetsNameCheck) {

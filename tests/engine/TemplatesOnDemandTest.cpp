@@ -138,6 +138,13 @@ TEST_F(TemplatesOnDemand, ALoadReadsTheTemplateItPlaysAndFailsOnABadOneLeavingTh
     EXPECT_NE(errors[0].find("levels/b.json: malformed JSON"), std::string::npos) << errors[0];
     EXPECT_FALSE(engine->LoadSceneNow(1, &error)) << "a direct load checks it too";
     EXPECT_NE(error.find("levels/b.json"), std::string::npos) << error;
+
+    // A scene that does not name the shelf loads whatever the template the shelf opens holds.
+    errors.clear();
+    auto home = nw::SceneManagement::LoadSceneAsync(0);
+    engine->Step(2);
+    EXPECT_TRUE(home && home->isDone());
+    EXPECT_EQ(errors, std::vector<std::string>{});
 }
 
 TEST_F(TemplatesOnDemand, ACopyOfATemplateNoLoadOpenedReadsItThen) {

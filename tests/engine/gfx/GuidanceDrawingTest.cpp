@@ -12,13 +12,13 @@
 
 namespace {
 
-constexpr int kW = 640, kH = 360;
+constexpr int kGuideW = 640, kGuideH = 360;
 
 class GuidanceDrawingTest : public nw::test::ShippedPictureTest {
 protected:
     void SetUp() override {
         // Level 1 at Baby, the player in the start room looking north (+z).
-        Open(kW, kH,
+        Open(kGuideW, kGuideH,
              "prefs set difficultyLevel int 0\n"
              "scene Gameplay\n"
              "frames 2\n"
@@ -59,7 +59,7 @@ TEST_F(GuidanceDrawingTest, TheArrowTurnsTowardsAnObjectiveToTheRight) {
         game->Run("set /HUD/DistanceReadout/Arrow Image.enabled false\n");
         nw::gfx::Pixels without = Draw();
         const nw::SceneObject* arrow = nw::Objects::Find("/HUD/DistanceReadout/Arrow");
-        for (const auto& e : nw::gfx::LayOutCanvases(kW, kH)) {
+        for (const auto& e : nw::gfx::LayOutCanvases(kGuideW, kGuideH)) {
             if (e.object != arrow) continue;
             const float dx = e.up.x, dy = -e.up.y;  // the tip's way on the screen, y down
             const float reach = 0.3f * e.rect.h;
@@ -85,9 +85,9 @@ TEST_F(GuidanceDrawingTest, ThePathLineLiesAlongTheFloor) {
     game->Run("call /Level01/Puzzles/PathLine ActiveSwitch.SetActive false\n");
     nw::gfx::Pixels without = Draw();
     int count = 0;
-    auto [cx, cy] = CentreOfChange(with, without, {0, 0, float(kW), float(kH)}, &count);
+    auto [cx, cy] = CentreOfChange(with, without, {0, 0, float(kGuideW), float(kGuideH)}, &count);
     ASSERT_GT(count, 30) << "the line is drawn";
-    EXPECT_GT(cy, kH / 2.0f) << "below the horizon: on the floor";
+    EXPECT_GT(cy, kGuideH / 2.0f) << "below the horizon: on the floor";
 }
 
 }  // namespace
@@ -106,15 +106,15 @@ TEST_F(GuidanceDrawingTest, TheMarkerIsDrawnOverTheObjectiveOnTheScreen) {
     game->Run("set /HUD/DistanceReadout/Marker Image.enabled false\n");
     nw::gfx::Pixels without = Draw();
     int count = 0;
-    auto [cx, cy] = CentreOfChange(with, without, {0, 0, float(kW), float(kH)}, &count);
+    auto [cx, cy] = CentreOfChange(with, without, {0, 0, float(kGuideW), float(kGuideH)}, &count);
     ASSERT_GT(count, 20) << "the marker is drawn";
     EXPECT_NEAR(cx, placed.x, 3) << "where the read-out put it";
-    EXPECT_NEAR(cy, kH - placed.y, 3);
+    EXPECT_NEAR(cy, kGuideH - placed.y, 3);
     // Over the note itself: the note projects to the same column, a little below.
     const nw::Vector3 note = nw::Camera::main()->WorldToScreenPoint(nw::Objects::Find("/Level01/Puzzles/Note")->transform().position());
     EXPECT_NEAR(cx, note.x, 3);
-    EXPECT_GT(kH - cy, note.y) << "above it";
-    EXPECT_LT(kH - cy, note.y + 80);
+    EXPECT_GT(kGuideH - cy, note.y) << "above it";
+    EXPECT_LT(kGuideH - cy, note.y + 80);
 }
 
 }  // namespace

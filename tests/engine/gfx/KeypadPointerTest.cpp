@@ -13,14 +13,14 @@
 
 namespace {
 
-constexpr int kW = 1280, kH = 720;
+constexpr int kPadW = 1280, kPadH = 720;
 
 class KeypadPointerTest : public ::testing::Test {
 protected:
     std::unique_ptr<nw::test::ShippedGame> game;
 
     void SetUp() override {
-        nw::Screen::SetResolution(kW, kH);
+        nw::Screen::SetResolution(kPadW, kPadH);
         game = std::make_unique<nw::test::ShippedGame>();
         game->Run(
             "prefs set difficultyLevel int 0\n"
@@ -35,7 +35,7 @@ protected:
 
     // Down and up at the centre of the named key of the panel.
     void Click(const char* key) {
-        const auto layout = nw::gfx::LayOutCanvases(kW, kH);
+        const auto layout = nw::gfx::LayOutCanvases(kPadW, kPadH);
         const nw::SceneObject* target = nw::Objects::Find(std::string("/Level01/PuzzleCanvas/KeyPadPanel/") + key);
         ASSERT_NE(target, nullptr) << key;
         for (const nw::gfx::UiElement& e : layout)

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kW = 192, kH = 108;
+constexpr int kSceneW = 192, kSceneH = 108;
 
 // A floor, a pillar in the middle, a lamp; the camera looks at the pillar from 5 m away.
 const char* kCamera = R"({"name": "Main Camera", "tag": "MainCamera", "position": [0, 1.6, -5], "rotation": [10, 0, 0],
@@ -36,7 +36,7 @@ protected:
 
     void SetUp() override {
         NW_REQUIRE_RENDERER(renderer);
-        nw::Screen::SetResolution(kW, kH);
+        nw::Screen::SetResolution(kSceneW, kSceneH);
         nw::QualitySettings::SetQualityLevel(4);
         nw::QualitySettings::SetShadows(true);
         engine = std::make_unique<nw::Engine>(nw::EngineOptions{.contentDir = content.dir()});
@@ -56,7 +56,7 @@ protected:
         engine->Step();
     }
     nw::gfx::Pixels Draw() {
-        renderer->RenderFrame(kW, kH);
+        renderer->RenderFrame(kSceneW, kSceneH);
         return renderer->ReadPixels();
     }
 };
@@ -70,8 +70,8 @@ TEST_F(SceneDrawingTest, TheIdPassNamesWhatIsDrawnWhere) {
     };
     auto [px, py] = nw::test::PixelOf({0, 1, -0.5f});
     EXPECT_EQ(name(px, py), "Pillar");
-    EXPECT_EQ(name(kW / 2, kH - 2), "Floor");
-    EXPECT_EQ(name(kW / 2, 1), "nothing");  // above the horizon there is only the background
+    EXPECT_EQ(name(kSceneW / 2, kSceneH - 2), "Floor");
+    EXPECT_EQ(name(kSceneW / 2, 1), "nothing");  // above the horizon there is only the background
     EXPECT_EQ(name(-1, 0), "nothing");      // off the picture
     // Switched off, it is no longer drawn and the floor behind it shows.
     nw::Objects::Find("Pillar")->SetActive(false);
@@ -139,8 +139,8 @@ TEST_F(SceneDrawingTest, TheQualityLevelSetsTheRenderResolution) {
         EXPECT_EQ(renderer->stats().renderWidth, c.width) << "level " << c.level;
         EXPECT_EQ(renderer->stats().renderHeight, c.height) << "level " << c.level;
         // The output keeps the screen's size whatever the scene was drawn at.
-        EXPECT_EQ(p.width, kW);
-        EXPECT_EQ(p.height, kH);
+        EXPECT_EQ(p.width, kSceneW);
+        EXPECT_EQ(p.height, kSceneH);
     }
 }
 

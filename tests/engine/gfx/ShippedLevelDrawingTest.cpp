@@ -15,13 +15,13 @@
 
 namespace {
 
-constexpr int kW = 320, kH = 180;
+constexpr int kLevelW = 320, kLevelH = 180;
 
 class ShippedLevelDrawingTest : public nw::test::ShippedPictureTest {
 protected:
     void SetUp() override {
         // Ghost difficulty, level 1 started, the player in the corridor looking east.
-        Open(kW, kH,
+        Open(kLevelW, kLevelH,
              "prefs set difficultyLevel int 2\n"
              "scene Gameplay\n"
              "frames 2\n"
@@ -41,13 +41,13 @@ protected:
 TEST_F(ShippedLevelDrawingTest, TheCorridorLeadsToTheHallDoor) {
     Draw();
     // Down the corridor's middle the hall's door closes the view; just below the centre, the floor.
-    nw::SceneObject* centre = renderer->ObjectAt(kW / 2, kH / 2);
+    nw::SceneObject* centre = renderer->ObjectAt(kLevelW / 2, kLevelH / 2);
     ASSERT_NE(centre, nullptr);
     EXPECT_TRUE(Under(centre, "HallDoor")) << "found " << centre->name();
-    nw::SceneObject* below = renderer->ObjectAt(kW / 2, kH - 5);
+    nw::SceneObject* below = renderer->ObjectAt(kLevelW / 2, kLevelH - 5);
     ASSERT_NE(below, nullptr);
     EXPECT_EQ(below->name(), "CorridorFloor");
-    nw::SceneObject* above = renderer->ObjectAt(kW / 2, 5);
+    nw::SceneObject* above = renderer->ObjectAt(kLevelW / 2, 5);
     ASSERT_NE(above, nullptr);
     EXPECT_EQ(above->name(), "Ceiling");
 }
@@ -59,8 +59,8 @@ TEST_F(ShippedLevelDrawingTest, EveryObjectTheIdPassFindsShowsInTheColourPicture
     game->Run("active /HUD false\nframes 1\n");  // the canvases would cover the world
     const nw::gfx::Pixels with = Draw();
     std::map<nw::SceneObject*, std::vector<std::pair<int, int>>> seen;
-    for (int y = 6; y < kH; y += 12)
-        for (int x = 6; x < kW; x += 12) {
+    for (int y = 6; y < kLevelH; y += 12)
+        for (int x = 6; x < kLevelW; x += 12) {
             if (nw::test::Luma(with, x, y) < 10) continue;  // too dark to tell what is there
             if (nw::SceneObject* o = renderer->ObjectAt(x, y)) seen[o].push_back({x, y});
         }
@@ -86,12 +86,12 @@ TEST_F(ShippedLevelDrawingTest, ThePlayersLightIsWhatShowsTheFloor) {
     game->Run("call /_FPSPlayer/PlayerLight LightManager.EnableLight false\n");
     nw::gfx::Pixels dark = Draw();
     // The floor at the player's feet, between the corridor walls, below the HUD.
-    float withLight = nw::test::MeanLuma(lit, kW / 2 - 20, kH - 25, kW / 2 + 20, kH - 5);
-    float without = nw::test::MeanLuma(dark, kW / 2 - 20, kH - 25, kW / 2 + 20, kH - 5);
+    float withLight = nw::test::MeanLuma(lit, kLevelW / 2 - 20, kLevelH - 25, kLevelW / 2 + 20, kLevelH - 5);
+    float without = nw::test::MeanLuma(dark, kLevelW / 2 - 20, kLevelH - 25, kLevelW / 2 + 20, kLevelH - 5);
     EXPECT_GT(withLight, 40);
     EXPECT_GT(withLight, without * 3) << "with the light " << withLight << ", without " << without;
     // And near the player it is brighter than far down the corridor, where the dark takes over.
-    float far = nw::test::MeanLuma(lit, kW / 2 - 4, kH / 2 + 6, kW / 2 + 4, kH / 2 + 10);
+    float far = nw::test::MeanLuma(lit, kLevelW / 2 - 4, kLevelH / 2 + 6, kLevelW / 2 + 4, kLevelH / 2 + 10);
     EXPECT_GT(withLight, far * 2) << "near " << withLight << ", far " << far;
 }
 
@@ -150,7 +150,7 @@ TEST_F(ShippedLevelDrawingTest, TheClownIsSeenWhenItStandsInFrontOfTheCamera) {
 TEST(ShippedLoadingDrawingTest, TheLoadingBarMoves) {
     nw::gfx::Renderer* renderer = nullptr;
     NW_REQUIRE_RENDERER(renderer);
-    nw::Screen::SetResolution(kW, kH);
+    nw::Screen::SetResolution(kLevelW, kLevelH);
     nw::test::ShippedGame game;
     game.Run(
         "scene MainMenu\n"
@@ -162,7 +162,7 @@ TEST(ShippedLoadingDrawingTest, TheLoadingBarMoves) {
     // How much of the bar's track is the game's red, frame by frame until the level is there.
     std::vector<int> filled;
     for (int frame = 0; frame < 30 && game.engine.ActiveScene().name() != "Gameplay"; ++frame) {
-        renderer->RenderFrame(kW, kH);
+        renderer->RenderFrame(kLevelW, kLevelH);
         nw::gfx::Pixels p = renderer->ReadPixels();
         nw::SceneObject* bar = nw::Objects::Find("/RirodSceneManager/LoadingCanvas/LoadingScreen/LoadingBar");
         ASSERT_NE(bar, nullptr);

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "enemies/KillerClown.h"
 #include "levels/LevelExit.h"
+#include "world/Door.h"
 #include "world/OpenDoor.h"
 #include "nw/FirstPersonKit.h"
 #include "nw/NavAgent.h"
@@ -205,6 +206,34 @@ TEST_F(BotSenses, DoorsAndTheirBoltsAreSeenOnlyWithNothingInBetween) {
     LookAtDoors(camera_, doors, 5);
     EXPECT_FALSE(doors[0].closed);
     EXPECT_EQ(doors[0].seenAt, 4);
+}
+
+TEST_F(BotSenses, ABoltSeenOnAnOpenLeafIsPlacedWhereTheShutLeafWillHaveIt) {
+    WallDown();
+    // A door 3 m ahead across the way (its way runs east-west), its leaf swung open by 90 degrees
+    // on its hinge; the bolt on the leaf's +x face, which shut faces south (towards the eye).
+    nw::SceneObject* door = nw::SceneObject::Create("Door");
+    door->transform().SetPosition({0, 1.25f, 3});
+    door->transform().SetRotation(nw::Quaternion::Euler(0, 90, 0));
+    door->AddComponent<Door>()->isClosed = false;
+    door->AddComponent<nw::NavMeshObstacle>()->size = {0.6f, 3, 2};
+    nw::SceneObject* leaf = nw::SceneObject::Create("Panel", &door->transform());
+    leaf->transform().SetLocalPosition({0, 0, -0.95f});
+    leaf->transform().SetLocalRotation(nw::Quaternion::Euler(0, -90, 0));
+    nw::SceneObject* bolt = nw::SceneObject::Create("Bolt", &leaf->transform());
+    bolt->transform().SetLocalPosition({0.2f, 0.3f, 1.65f});
+    bolt->AddComponent<nw::BoxCollider>()->size = {0.1f, 0.1f, 0.1f};
+    bolt->AddComponent<nw::fps::Interactable>()->prompt = kBoltPrompt;
+
+    std::vector<SeenDoor> doors;
+    LookAtDoors(camera_, doors, 1);
+    ASSERT_EQ(doors.size(), 1u);
+    ASSERT_TRUE(doors[0].bolt);
+    ASSERT_TRUE(doors[0].boltAimKnown);
+    // Shut, the leaf lies along the way: the bolt 0.7 m along it from the way's middle, 0.2 m south.
+    const Vector3 shut = door->transform().TransformPoint(Vector3{0.2f, 0.3f, 0.7f});
+    EXPECT_NEAR((doors[0].boltAim - shut).Magnitude(), 0, 1e-3f);
+    EXPECT_GT(doors[0].boltSide * doors[0].across.z * (shut.z - 3), 0) << "the bolt's side is the south one";
 }
 
 }  // namespace
