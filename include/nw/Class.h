@@ -411,6 +411,7 @@ public:                                                                      \
     NW_CLASS_COMMON_(Type, Base)                                             \
     static constexpr ::nw::ClassKind StaticClassKind() { return ::nw::ClassKind::Component; } \
     static uint32_t StaticHookMask() { return ::nw::detail::HookMaskOf<Type>(); } \
+    friend uint32_t ::nw::detail::HookMaskOf<Type>();                        \
 private:
 
 // For shared data assets (anything derived from nw::Asset).
