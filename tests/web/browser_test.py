@@ -229,15 +229,22 @@ def play(run, url):
         run.check(look is not None and abs(look["rect"][0] + look["rect"][2] / 2 - 1020) < 40,
                   f"the look area's ring is drawn under its finger ({rings})")
 
-        # The touch kit's pause button, and back.
+        # The touch kit's pause button, and back (frames may be slow: waits, not sleeps).
+        wait_out_ad(b, 0)
         run.check(tap_control(b, lambda c: c["path"].endswith("/TouchPauseButton")) is not None,
                   "a touch tap on the kit's pause button")
-        time.sleep(0.5)
-        run.check(status(b)["timeScale"] == 0 and any("Resume" in t for t in status(b)["texts"]),
-                  f"the pause menu is open ({status(b)['texts']})")
+        paused = "(s => s.timeScale === 0 && s.texts.includes('Resume'))(window.nightward.status())"
+        try:
+            b.wait_for(paused, 10, "the pause menu")
+            run.check(True, "the pause menu is open")
+        except cdp.CdpError as e:
+            run.check(False, f"{e} ({status(b)['texts']})")
         tap_control(b, lambda c: c["path"].endswith("/ResumeButton"))
-        time.sleep(0.5)
-        run.check(status(b)["timeScale"] == 1, "resumed by touch")
+        try:
+            b.wait_for("window.nightward.status().timeScale === 1", 10, "the game to go on")
+            run.check(True, "resumed by touch")
+        except cdp.CdpError as e:
+            run.check(False, str(e))
 
         # A phone's landscape screen, and the same phone held upright.
         b.call("Emulation.setDeviceMetricsOverride", width=844, height=390, deviceScaleFactor=1, mobile=True)
