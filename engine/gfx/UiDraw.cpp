@@ -35,7 +35,7 @@ void AddOutline(std::vector<UiQuad>& out, size_t first, const Outline& outline, 
     const float dx = outline.effectDistance.x * scale, dy = outline.effectDistance.y * scale;
     std::vector<UiQuad> shadows;
     shadows.reserve((end - first) * 4);
-    for (const auto [sx, sy] : {std::pair{dx, dy}, {dx, -dy}, {-dx, dy}, {-dx, -dy}})
+    for (const auto& [sx, sy] : {std::pair{dx, dy}, {dx, -dy}, {-dx, dy}, {-dx, -dy}})
         for (size_t i = first; i < end; ++i) {
             UiQuad s = out[i];
             s.x0 += sx, s.x1 += sx;

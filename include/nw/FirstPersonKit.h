@@ -163,7 +163,7 @@ struct SaveRecord {
     float floatValue = 0;
     bool boolValue = false;
     // Free text for objects whose state is more than one flag (a whole level's); empty otherwise.
-    std::string text;
+    std::string text{};
     static void Bind(ClassBuilder<SaveRecord>& b);
 };
 

@@ -53,6 +53,7 @@ TEST(AudioClipBounds, AWavLongerThanTheBoundIsRefused) {
     // 8-bit mono at 8 kHz, 301 seconds: small in bytes, long in time.
     const uint32_t rate = 8000, frames = rate * 301;
     std::vector<unsigned char> b;
+    b.reserve(64);  // the header alone; also spares GCC 12 a false overflow warning on the first insert
     auto put = [&b](uint32_t v, int bytes) {
         for (int i = 0; i < bytes; ++i) b.push_back(static_cast<unsigned char>(v >> (8 * i)));
     };
