@@ -27,8 +27,9 @@ run: configure
 	  $(BUILD_DIR)/nightward --headless --prefs $(BUILD_DIR)/run-prefs.sqlite3 --script content/scripts/play.nwc; \
 	fi
 
-test: build
-	ctest --preset $(PRESET) -j $(JOBS)
+# The browser build first, so that the browser test (web.browser) has it; in here a missing one fails.
+test: web build
+	NIGHTWARD_WEB_REQUIRED=1 ctest --preset $(PRESET) -j $(JOBS)
 
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do echo "== $$b"; $$b; done

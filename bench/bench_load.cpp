@@ -20,6 +20,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -237,12 +238,15 @@ double ProcessCpuSeconds() {
 
 // A level button pressed in the menu (level 1 or the largest, 40): from the press to the first
 // frame of the level, wall time of the main thread's frames and the CPU time of every thread.
-// The level catalogue is set as the level button sets it.
-void BM_LevelButtonToArrival(benchmark::State& state) {
+// The level catalogue is set as the level button sets it. With the virtual clock (as headless
+// runs go) a frame waits for the load's workers so every run repeats exactly; with the real clock
+// (as a player's) the frames go on while they work, and the longest frame shows whether one of
+// them waited.
+void LevelButtonToArrival(benchmark::State& state, bool virtualClock) {
     using Clock = std::chrono::steady_clock;
-    double cpu = 0;
+    double cpu = 0, longest = 0;
     for (auto _ : state) {
-        nw::Engine engine(nw::EngineOptions{.contentDir = NIGHTWARD_CONTENT_DIR});
+        nw::Engine engine(nw::EngineOptions{.contentDir = NIGHTWARD_CONTENT_DIR, .virtualClock = virtualClock});
         nw::Prefs().DeleteAll();
         nw::LoadError e;
         std::string error;
@@ -262,10 +266,17 @@ void BM_LevelButtonToArrival(benchmark::State& state) {
         manager->isFakeLoading = false;
         manager->sceneToLoad = nw::SceneManagement::GetBuildIndexByName("Gameplay");
         manager->ShowLoadingScreen(true);
-        for (int i = 0; i < 600 && engine.ActiveScene().name() != "Gameplay"; ++i) engine.Step();
-        engine.Step();
+        double worst = 0;
+        auto step = [&] {
+            const auto f0 = Clock::now();
+            engine.Step();
+            worst = std::max(worst, std::chrono::duration<double>(Clock::now() - f0).count());
+        };
+        while (engine.ActiveScene().name() != "Gameplay" && Clock::now() - t0 < std::chrono::seconds(5)) step();
+        step();
         const auto t1 = Clock::now();
         cpu += ProcessCpuSeconds() - cpu0;
+        longest = std::max(longest, worst);
         if (engine.ActiveScene().name() != "Gameplay") {
             state.SkipWithError("Gameplay never arrived");
             return;
@@ -273,8 +284,14 @@ void BM_LevelButtonToArrival(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
     state.counters["cpu_ms"] = 1e3 * cpu / double(state.iterations());
+    state.counters["longest_frame_ms"] = 1e3 * longest;
 }
+
+void BM_LevelButtonToArrival(benchmark::State& state) { LevelButtonToArrival(state, true); }
 BENCHMARK(BM_LevelButtonToArrival)->Arg(nw::bench::kFirstLevel)->Arg(nw::bench::kLargestLevel)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void BM_LevelButtonToArrival_RealClock(benchmark::State& state) { LevelButtonToArrival(state, false); }
+BENCHMARK(BM_LevelButtonToArrival_RealClock)->Arg(nw::bench::kFirstLevel)->Arg(nw::bench::kLargestLevel)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // The floor under it: parsing the gameplay scene and the level's file, and building the level's nav
 // mesh once.

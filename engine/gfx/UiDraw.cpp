@@ -93,7 +93,8 @@ std::vector<UiQuad> BuildUiQuads(const std::vector<UiElement>& layout, const Fon
             }
         }
         if (auto* text = o.GetComponent<Text>(); text && text->enabled() && font)
-            font->Layout(text->text(), text->fontSize * e.scale, r, text->alignment, text->color, out);
+            font->Layout(text->text(), std::max(text->fontSize * e.scale, MinimumTextHeight()), r, text->alignment,
+                         text->color, out);
         if (auto* outline = o.GetComponent<Outline>(); outline && outline->enabled())
             AddOutline(out, first, *outline, e.scale);
         if (e.Turned())

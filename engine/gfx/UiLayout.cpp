@@ -10,6 +10,8 @@
 namespace nw::gfx {
 namespace {
 
+float g_minimumScale = 0, g_minimumTextHeight = 0;
+
 // Canvas units, y up, origin at the canvas's bottom left.
 struct UnitRect {
     float x, y, w, h;
@@ -19,6 +21,22 @@ struct Walker {
     std::vector<UiElement>& out;
     float scale;
     float screenHeight;
+    // Laid out larger than fitting (the least scale): the screen in canvas units, into which an
+    // authored element that fits is moved back when it would cross an edge (with what it holds).
+    bool keepOnScreen = false;
+    UnitRect screen{};
+
+    void KeepOnScreen(UnitRect& rect, float& pivotX, float& pivotY) const {
+        auto shift = [](float at, float size, float lo, float span) {
+            if (size > span) return 0.0f;
+            if (at < lo) return lo - at;
+            if (at + size > lo + span) return lo + span - (at + size);
+            return 0.0f;
+        };
+        const float dx = shift(rect.x, rect.w, screen.x, screen.w), dy = shift(rect.y, rect.h, screen.y, screen.h);
+        rect.x += dx, pivotX += dx;
+        rect.y += dy, pivotY += dy;
+    }
 
     ScreenRect ToPixels(const UnitRect& r) const {
         return {r.x * scale, screenHeight - (r.y + r.h) * scale, r.w * scale, r.h * scale};
@@ -38,12 +56,15 @@ struct Walker {
             // Code that places an element by its world position (a marker over a point of the
             // world) gives screen pixels, origin bottom left: that is where its pivot goes.
             // Authored layouts leave transform positions at zero and place by anchors.
-            if (const Vector3 local = rt->localPosition(); local.x != 0 || local.y != 0) {
+            const Vector3 local = rt->localPosition();
+            const bool placedByCode = local.x != 0 || local.y != 0;
+            if (placedByCode) {
                 const Vector3 placed = rt->position();
                 px = placed.x / scale;
                 py = placed.y / scale;
             }
             rect = {px - rt->pivot.x * w, py - rt->pivot.y * h, w, h};
+            if (keepOnScreen && !placedByCode) KeepOnScreen(rect, px, py);
             turn = parentTurn * rt->localRotation();
             pivotX = px;
             pivotY = py;
@@ -69,6 +90,13 @@ bool HasCanvasAbove(const SceneObject& o) {
 
 }  // namespace
 
+void SetLegibility(float minimumScale, float minimumTextHeight) {
+    g_minimumScale = std::max(minimumScale, 0.0f);
+    g_minimumTextHeight = std::max(minimumTextHeight, 0.0f);
+}
+float MinimumScale() { return g_minimumScale; }
+float MinimumTextHeight() { return g_minimumTextHeight; }
+
 std::vector<UiElement> LayOutCanvases(int screenWidth, int screenHeight) {
     std::vector<Canvas*> canvases;
     for (Canvas* c : Objects::FindObjectsOfType<Canvas>())
@@ -83,10 +111,13 @@ std::vector<UiElement> LayOutCanvases(int screenWidth, int screenHeight) {
         float refW = kReferenceWidth, refH = kReferenceHeight;
         if (auto* rt = root.GetComponent<RectTransform>(); rt && rt->sizeDelta.x > 0 && rt->sizeDelta.y > 0)
             refW = rt->sizeDelta.x, refH = rt->sizeDelta.y;
-        float scale = std::min(W / refW, H / refH) * (canvas->scaleFactor > 0 ? canvas->scaleFactor : 1);
+        const float fit = std::min(W / refW, H / refH);
+        float scale = std::max(fit, g_minimumScale) * (canvas->scaleFactor > 0 ? canvas->scaleFactor : 1);
         Walker walker{out, scale, H};
         // The root spans the screen; its children lay out against it.
         UnitRect full{0, 0, W / scale, H / scale};
+        walker.keepOnScreen = g_minimumScale > fit;
+        walker.screen = full;
         out.push_back({&root, walker.ToPixels(full), scale});
         // It shares its centre with the authored layout, so centre-anchored children keep their
         // places and stretched ones reach the screen's edges.
@@ -107,7 +138,7 @@ Component* ControlAt(const std::vector<UiElement>& layout, float x, float y) {
             return nullptr;
         };
         Image* image = o.GetComponent<Image>();
-        bool target = (image && image->enabled() && image->color.a > 0) || takes(o);
+        bool target = (image && image->enabled() && image->raycastTarget && image->color.a > 0) || takes(o);
         if (!target) continue;
         for (Transform* t = &o.transform(); t; t = t->parent())
             if (Component* c = takes(t->GetSceneObject())) return c;

@@ -38,6 +38,15 @@ inline constexpr float kReferenceWidth = 1920, kReferenceHeight = 1080;
 
 std::vector<UiElement> LayOutCanvases(int screenWidth, int screenHeight);
 
+// Legibility on small screens (a phone's, sideways): the least scale the canvases are laid out
+// at, and the least pixel height text is drawn at, whatever the screen (0: none, the default).
+// Fitting the authored layout to such a screen would shrink its text below what can be read; the
+// window sets both from the screen's pixel density (os/sdl/Window.cpp). Laid out larger than it
+// fits, an authored element that would cross the screen's edge (the HUD's top row) is moved in.
+void SetLegibility(float minimumScale, float minimumTextHeight);
+float MinimumScale();
+float MinimumTextHeight();
+
 // What a press at a pixel (from the top left) reaches: the topmost image or control there, and
 // from it the nearest Button, Toggle or Slider above it (itself included). Null when nothing
 // there takes presses or something without a control covers the point.

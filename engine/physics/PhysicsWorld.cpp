@@ -5,6 +5,7 @@
 #include "nw/Transform.h"
 
 #include <algorithm>
+#include <optional>
 #include <limits>
 #include <cmath>
 #include <cstring>
@@ -401,26 +402,28 @@ void PhysicsWorld::Send(Collider& self, Collider& other, bool trigger, Phase pha
     // The collider's own object hears it, and the rigid body's object when that is an ancestor.
     SceneObject* objects[2] = {self.sceneObject(), nullptr};
     if (Rigidbody* rb = BodyOf(self); rb && rb->sceneObject() != objects[0]) objects[1] = rb->sceneObject();
-    Collision collision{&other, other.sceneObject(), BodyOf(other), point};
+    std::optional<Collision> collision;  // made for the first component that hears one
     Ref<Collider> otherRef(&other);
     for (SceneObject* o : objects) {
         if (!o || o->IsDestroyed()) continue;
         // Handlers may add or remove components; the list is taken first. Reports do not nest, so
-        // one list serves every report.
+        // one list serves every report. Only classes with a contact hook of their own hear any.
         std::vector<Ref<Component>>& receivers = receivers_;
         receivers.clear();
-        for (const auto& comp : o->components()) receivers.emplace_back(comp.get());
+        for (const auto& comp : o->components())
+            if (comp->GetClass().hooks & Hook::Contacts) receivers.emplace_back(comp.get());
         for (size_t i = 0; i < receivers.size(); ++i) {
             Component* comp = receivers[i].Get();
             if (!comp || !comp->isActiveAndEnabled() || !comp->hasStarted() || !otherRef) continue;
+            if (!trigger && !collision) collision = Collision{&other, other.sceneObject(), BodyOf(other), point};
             if (trigger) {
                 if (phase == Phase::Enter) comp->OnTriggerEnter(other);
                 else if (phase == Phase::Stay) comp->OnTriggerStay(other);
                 else comp->OnTriggerExit(other);
             } else {
-                if (phase == Phase::Enter) comp->OnCollisionEnter(collision);
-                else if (phase == Phase::Stay) comp->OnCollisionStay(collision);
-                else comp->OnCollisionExit(collision);
+                if (phase == Phase::Enter) comp->OnCollisionEnter(*collision);
+                else if (phase == Phase::Stay) comp->OnCollisionStay(*collision);
+                else comp->OnCollisionExit(*collision);
             }
         }
     }

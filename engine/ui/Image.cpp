@@ -8,7 +8,8 @@ void Image::Bind(ClassBuilder<Image>& b) {
     b.Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount)
         .Field("color", &Image::color)
         .Field("sprite", &Image::sprite)
-        .Field("type", &Image::type);
+        .Field("type", &Image::type)
+        .Field("raycastTarget", &Image::raycastTarget);
 }
 NW_REGISTER(Image)
 

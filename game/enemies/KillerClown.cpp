@@ -269,6 +269,8 @@ void KillerClown::DisableControls() {
 void KillerClown::PlayPlayerDeathAnim() {}
 
 void KillerClown::ShowGameOverUI() {
+    // A catch that ends after the player reached the exit shows nothing over the finished level.
+    if (auto* level = nw::Objects::FindObjectOfType<Level>(); level && level->finished()) return;
     if (gameOverUI) gameOverUI->SetActive(true);
 }
 

@@ -10,7 +10,8 @@ void Level::Bind(nw::ClassBuilder<Level>& b) {
         .Field("onLevelFailed", &Level::onLevelFailed)
         .Method("StartLevel", &Level::StartLevel)
         .Method("FinishLevel", &Level::FinishLevel)
-        .Method("LevelFailed", &Level::LevelFailed);
+        .Method("LevelFailed", &Level::LevelFailed)
+        .Property("finished", &Level::finished);
 }
 NW_REGISTER(Level)
 
@@ -22,14 +23,20 @@ RAZUDIZ::LevelManagement::LevelManager* SceneLevelManager() {
 }
 }  // namespace
 
-void Level::StartLevel() { onLevelStart.Invoke(); }
+void Level::StartLevel() {
+    finished_ = false;
+    onLevelStart.Invoke();
+}
 
 void Level::FinishLevel() {
+    if (finished_) return;
+    finished_ = true;
     onLevelFinished.Invoke();
     if (auto* manager = SceneLevelManager()) manager->FinishLevel();
 }
 
 void Level::LevelFailed() {
+    if (finished_) return;
     onLevelFailed.Invoke();
     if (auto* manager = SceneLevelManager()) manager->LevelFailed();
 }

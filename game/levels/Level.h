@@ -17,5 +17,11 @@ public:
     virtual void StartLevel();
     // The level's own list runs completely before the manager's handling.
     virtual void FinishLevel();
+    // Once the level is finished a failure no longer counts: a catch whose attack ends after the
+    // player reached the exit would put the failed panel over the finished one.
     virtual void LevelFailed();
+    bool finished() const { return finished_; }
+
+private:
+    bool finished_ = false;
 };

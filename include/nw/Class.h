@@ -411,6 +411,8 @@ public:                                                                      \
     NW_CLASS_COMMON_(Type, Base)                                             \
     static constexpr ::nw::ClassKind StaticClassKind() { return ::nw::ClassKind::Component; } \
     static uint32_t StaticHookMask() { return ::nw::detail::HookMaskOf<Type>(); } \
+    /* in brackets: clang reads "uint32_t ::nw" as one qualified name */     \
+    friend uint32_t(::nw::detail::HookMaskOf<Type>)();                      \
 private:
 
 // For shared data assets (anything derived from nw::Asset).

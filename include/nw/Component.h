@@ -23,6 +23,7 @@ enum : uint32_t {
     FixedUpdate = 1u << 1,
     LateUpdate = 1u << 2,
     PostRender = 1u << 3,
+    Contacts = 1u << 4,  // any trigger or collision hook
 };
 }
 
@@ -123,6 +124,15 @@ uint32_t HookMaskOf() {
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) mask |= Hook::FixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) mask |= Hook::LateUpdate;
     if constexpr (!std::is_same_v<decltype(&T::OnPostRender), void (Component::*)()>) mask |= Hook::PostRender;
+    using OnTrigger = void (Component::*)(Collider&);
+    using OnCollision = void (Component::*)(const Collision&);
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), OnTrigger> ||
+                  !std::is_same_v<decltype(&T::OnTriggerStay), OnTrigger> ||
+                  !std::is_same_v<decltype(&T::OnTriggerExit), OnTrigger> ||
+                  !std::is_same_v<decltype(&T::OnCollisionEnter), OnCollision> ||
+                  !std::is_same_v<decltype(&T::OnCollisionStay), OnCollision> ||
+                  !std::is_same_v<decltype(&T::OnCollisionExit), OnCollision>)
+        mask |= Hook::Contacts;
     return mask;
 }
 }  // namespace detail

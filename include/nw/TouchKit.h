@@ -24,9 +24,11 @@ public:
     float joystickRadius = 0.1f;   // share of the screen's height for a full push
     // Drawn on touch screens only (optional): the stick's ring, which rests at its place in the
     // layout and moves to where the stick's finger went down, and its knob, which follows the
-    // finger within the ring; and the buttons a touch screen needs (use), shown with them.
+    // finger within the ring; the look area's ring, which rests at its place and follows the look
+    // finger; and the buttons a touch screen needs (use), shown with them.
     Ref<Transform> stickBase;
     Ref<Transform> stickKnob;
+    Ref<Transform> lookRing;
     Ref<SceneObject> touchButtons;
 
     void Update() override;

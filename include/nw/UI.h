@@ -97,6 +97,8 @@ public:
     // content folder; empty fills the rectangle with the colour.
     std::string sprite;
     ImageType type = ImageType::Simple;
+    // Whether it takes presses (and so covers what lies under it); a drawn-on decoration does not.
+    bool raycastTarget = true;
 
 private:
     float fillAmount_ = 1;

@@ -7,7 +7,7 @@ on the joystick moves the player; progress is still there after a reload; and a 
 console's headless scripts pass inside the page, through the same console.
 
 Usage: browser_test.py BUILD_WEB_DIR [--shots DIR]. Exit 0 when all pass, 1 when one fails, 77 when
-the browser build or Chromium is not there (ctest counts that as skipped)."""
+the browser build or Chromium is not there (ctest counts that as skipped; 1 under NIGHTWARD_WEB_REQUIRED=1)."""
 import argparse
 import functools
 import http.server
@@ -34,8 +34,15 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class Server(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A page closed or reloaded mid-download drops its connections: not a fault of the test.
+        if not isinstance(sys.exc_info()[1], (ConnectionResetError, BrokenPipeError)):
+            super().handle_error(request, client_address)
+
+
 def serve(folder):
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=folder))
+    server = Server(("127.0.0.1", 0), functools.partial(Handler, directory=folder))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -172,6 +179,7 @@ def play(run, url):
         except cdp.CdpError as e:
             run.check(False, f"the level starts: {e}")
             return
+        wait_out_ad(b)
         go = None
         for _ in range(100):
             go = tap_control(b, lambda c: c["path"].endswith("/GoButton"))
@@ -179,6 +187,7 @@ def play(run, url):
                 break
             time.sleep(0.3)
         run.check(go is not None, "a touch tap on the level's Go button")
+        intro_closes(run, b)
         b.wait_for("window.nightward.status().pointer.locked || window.nightward.status().player", 30, "the player")
         time.sleep(2.0)
         level = run.shot(b, "web-level1")
@@ -200,6 +209,36 @@ def play(run, url):
         run.check(bool(moved) and moved > 0.3,
                   f"a touch drag on the joystick moves the player ({before} -> {after}; {joystick})")
 
+        # Two fingers at once: one holds the stick forwards, the other drags across the look area;
+        # the player walks and turns, and the look area's ring follows its finger.
+        before, yaw = status(b).get("player"), status(b).get("yaw")
+        b.touch("touchStart", [(250, 520, 7)])
+        b.touch("touchMove", [(250, 440, 7)])
+        b.touch("touchStart", [(250, 440, 7), (900, 360, 8)])
+        for step in range(1, 11):
+            b.touch("touchMove", [(250, 440, 7), (900 + 12 * step, 360, 8)])
+            time.sleep(0.05)
+        both = run.shot(b, "web-level1-two-fingers")
+        rings = [c for c in layout(b) if c["path"].endswith(("/StickBase", "/LookRing"))]
+        b.touch("touchEnd", [])
+        after = status(b)
+        moved = before and after.get("player") and sum((a - c) ** 2 for a, c in zip(before, after["player"])) ** 0.5
+        run.check(bool(moved) and moved > 0.3 and after.get("yaw") != yaw,
+                  f"stick and look with two fingers: walks {moved} and turns ({yaw} -> {after.get('yaw')}; {both})")
+        look = next((c for c in rings if c["path"].endswith("/LookRing")), None)
+        run.check(look is not None and abs(look["rect"][0] + look["rect"][2] / 2 - 1020) < 40,
+                  f"the look area's ring is drawn under its finger ({rings})")
+
+        # The touch kit's pause button, and back.
+        run.check(tap_control(b, lambda c: c["path"].endswith("/TouchPauseButton")) is not None,
+                  "a touch tap on the kit's pause button")
+        time.sleep(0.5)
+        run.check(status(b)["timeScale"] == 0 and any("Resume" in t for t in status(b)["texts"]),
+                  f"the pause menu is open ({status(b)['texts']})")
+        tap_control(b, lambda c: c["path"].endswith("/ResumeButton"))
+        time.sleep(0.5)
+        run.check(status(b)["timeScale"] == 1, "resumed by touch")
+
         # A phone's landscape screen, and the same phone held upright.
         b.call("Emulation.setDeviceMetricsOverride", width=844, height=390, deviceScaleFactor=1, mobile=True)
         time.sleep(1.5)
@@ -211,6 +250,155 @@ def play(run, url):
         run.check(b.evaluate("getComputedStyle(document.getElementById('turn')).display") != "none",
                   f"held upright, the page asks for landscape ({upright})")
         print(f"     screenshots: {menu} {level} {joystick} {phone} {upright}", flush=True)
+    finally:
+        if run.failures:
+            for line in b.console()[-20:]:
+                print("     page: " + line)
+        b.close()
+
+
+# Put in the page before its own script: a gamepad the test holds (the Gamepad API's standard
+# mapping) and a tap on every Web Audio output, to hear whether the game makes a sound.
+PAGE_FAKES = """
+(() => {
+  const pad = {id: 'Test pad (standard)', index: 0, connected: true, mapping: 'standard', timestamp: 1,
+               axes: [0, 0, 0, 0], buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}))};
+  window.testPad = pad;
+  navigator.getGamepads = () => { pad.timestamp++; return [pad]; };
+  window.testAudioTaps = [];
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function (target, ...rest) {
+    const result = connect.call(this, target, ...rest);
+    if (target instanceof AudioDestinationNode) {
+      const ctx = target.context;
+      if (!ctx.testTap) { ctx.testTap = ctx.createAnalyser(); ctx.testTap.fftSize = 2048; window.testAudioTaps.push(ctx.testTap); }
+      connect.call(this, ctx.testTap);
+    }
+    return result;
+  };
+})();
+"""
+AUDIO_STATES = "window.testAudioTaps.map(t => t.context.state)"
+AUDIO_PEAK = ("Math.max(0, ...window.testAudioTaps.map(t => { const a = new Float32Array(t.fftSize); "
+              "t.getFloatTimeDomainData(a); return a.reduce((m, v) => Math.max(m, Math.abs(v)), 0); }))")
+
+
+def layout(b):
+    return json.loads(b.evaluate("Module.ccall('nightward_layout', 'string', [], [])"))
+
+
+def click_control(b, match):
+    for c in controls(b):
+        if match(c):
+            x, y, w, h = c["rect"]
+            b.click(x + w / 2, y + h / 2)
+            return c
+    return None
+
+
+def distance(a, c):
+    return sum((p - q) ** 2 for p, q in zip(a, c)) ** 0.5 if a and c else 0
+
+
+def wait_out_ad(b, arrives=8):
+    """The level shows a full-screen ad soon after it starts: waits for it (up to `arrives` s), then
+    for it to close by itself, so that what the test does next reaches the game."""
+    shown = "window.nightward.status().panels.includes('/AdScreen/FullScreenAd')"
+    try:
+        b.wait_for(shown, arrives, "a full-screen ad")
+    except cdp.CdpError:
+        pass
+    b.wait_for(f"!({shown})", 30, "the full-screen ad to close")
+
+
+def intro_closes(run, b):
+    try:
+        b.wait_for("!window.nightward.status().texts.includes('Get ready')", 10, "the level's intro to close")
+        run.check(True, "the level's intro closes")
+    except cdp.CdpError as e:
+        run.check(False, str(e))
+
+
+def desktop(run, url):
+    """Keyboard, mouse with pointer lock, a gamepad and sound, without a touch screen and without
+    the browser's leave to play sound before a gesture."""
+    b = cdp.Browser(url, autoplay=False)
+    try:
+        b.call("Page.addScriptToEvaluateOnNewDocument", source=PAGE_FAKES)
+        b.reload()
+        started(b, "the game to start")
+        wait_scene(b, "MainMenu", 120)
+        silent = b.evaluate(AUDIO_STATES)
+        for name in ("/BabyButton", "/ConfirmButton", "/Level01/Button"):
+            run.check(click_control(b, lambda c, name=name: c["path"].endswith(name)) is not None,
+                      f"a mouse click on {name.strip('/')}")
+            time.sleep(0.8)
+        states = b.evaluate(AUDIO_STATES)
+        run.check("running" in states and "running" not in silent,
+                  f"the sound starts at the first gesture ({silent} -> {states})")
+        wait_scene(b, "Gameplay", 180)
+        wait_out_ad(b)
+        go = None
+        for _ in range(100):
+            go = click_control(b, lambda c: c["path"].endswith("/GoButton"))
+            if go:
+                break
+            time.sleep(0.3)
+        run.check(go is not None, "a mouse click on the level's Go button")
+        intro_closes(run, b)
+        b.wait_for("window.nightward.status().player", 30, "the player")
+        # A full-screen ad may come up late on a slow machine and take the lock back: as a player
+        # would, click again once it is gone.
+        locked = "document.pointerLockElement === document.getElementById('canvas')"
+        for attempt in range(3):
+            b.click(640, 360)
+            try:
+                b.wait_for(locked, 4, "the pointer lock")
+                break
+            except cdp.CdpError:
+                wait_out_ad(b, 0)
+        time.sleep(0.3)
+        run.check(b.evaluate(locked), "the browser locks the pointer to the game")
+        run.check(status(b)["pointer"]["locked"], "a click on the game locks the pointer")
+        yaw = status(b)["yaw"]
+        for step in range(1, 16):
+            b.mouse("mouseMoved", 640 + 8 * step, 360)
+            time.sleep(0.03)
+        time.sleep(0.3)
+        run.check(status(b)["yaw"] != yaw, f"the locked mouse turns the player ({yaw} -> {status(b)['yaw']})")
+
+        peak = b.wait_for(f"(() => {{ const p = {AUDIO_PEAK}; return p > 0.001 ? p : 0; }})()", 20, "a sound")
+        run.check(peak > 0.001, f"the level sounds (peak {peak:.3f})")
+
+        for key, code, kc in (("w", "KeyW", 87), ("d", "KeyD", 68)):
+            before = status(b)["player"]
+            b.key("keyDown", key, code, kc)
+            time.sleep(1.0)
+            b.key("keyUp", key, code, kc)
+            moved = distance(before, status(b)["player"])
+            run.check(moved > 0.3, f"the {key.upper()} key moves the player ({moved:.2f})")
+
+        wait_out_ad(b, 0)
+        # SDL takes an axis's first reading for where it rests: a small stir first, as a real pad's.
+        b.evaluate("window.testPad.axes[1] = 0.02")
+        time.sleep(0.2)
+        b.evaluate("window.testPad.axes[1] = 0")
+        time.sleep(0.2)
+        before = status(b)["player"]
+        b.evaluate("window.testPad.axes[1] = -1")
+        time.sleep(1.0)
+        b.evaluate("window.testPad.axes[1] = 0")
+        moved = distance(before, status(b)["player"])
+        run.check(moved > 0.3, f"the gamepad's left stick moves the player ({moved:.2f})")
+        for paused in (True, False):
+            wait_out_ad(b, 0)
+            b.evaluate("window.testPad.buttons[9] = {pressed: true, touched: true, value: 1}")
+            time.sleep(0.4)
+            b.evaluate("window.testPad.buttons[9] = {pressed: false, touched: false, value: 0}")
+            time.sleep(0.4)
+            shown = "Resume" in status(b)["texts"]
+            run.check(shown == paused and (status(b)["timeScale"] == 0) == paused,
+                      f"the gamepad's start button {'pauses' if paused else 'resumes'} ({status(b)['texts']})")
     finally:
         if run.failures:
             for line in b.console()[-20:]:
@@ -236,14 +424,16 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
     parser.add_argument("--shots", default=None)
-    parser.add_argument("--only", choices=["play", "scripts"], default=None)
+    parser.add_argument("--only", choices=["play", "desktop", "scripts"], default=None)
     a = parser.parse_args()
+    # make test builds the page and installs Chromium first, so there a missing one is a failure.
+    missing = 1 if os.environ.get("NIGHTWARD_WEB_REQUIRED") == "1" else SKIP
     if not os.path.exists(os.path.join(a.build, "nightward.wasm")):
-        print(f"skipped: no browser build in {a.build} (make web)")
-        return SKIP
+        print(f"{'FAIL' if missing == 1 else 'skipped'}: no browser build in {a.build} (make web)")
+        return missing
     if not cdp.find_chromium():
-        print("skipped: no chromium on PATH (Debian's chromium package)")
-        return SKIP
+        print(f"{'FAIL' if missing == 1 else 'skipped'}: no chromium on PATH (Debian's chromium package)")
+        return missing
     shots = a.shots or os.path.join(a.build, "test-shots")
     os.makedirs(shots, exist_ok=True)
     server = serve(a.build)
@@ -252,6 +442,8 @@ def main():
     try:
         if a.only in (None, "play"):
             play(run, base)
+        if a.only in (None, "desktop"):
+            desktop(run, base)
         if a.only in (None, "scripts"):
             scripts(run, base)
     except cdp.CdpError as e:

@@ -103,7 +103,7 @@ class WebSocket:
 class Browser:
     """Headless Chromium with one page, driven over the DevTools protocol."""
 
-    def __init__(self, url, width=1280, height=720, extra_args=()):
+    def __init__(self, url, width=1280, height=720, extra_args=(), autoplay=True):
         chromium = find_chromium()
         if not chromium:
             raise CdpError("no chromium on PATH (install Debian's chromium, or set NIGHTWARD_CHROMIUM)")
@@ -111,7 +111,7 @@ class Browser:
         args = [chromium, "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
                 "--disable-gpu-sandbox", "--no-first-run", "--no-default-browser-check",
                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                "--disable-quic", "--autoplay-policy=no-user-gesture-required",
+                "--disable-quic", *(["--autoplay-policy=no-user-gesture-required"] if autoplay else []),
                 f"--user-data-dir={self.profile}", "--remote-debugging-port=0",
                 f"--window-size={width},{height}", *extra_args]
         # Chromium will not start as root without this; the project's users are not root.
@@ -190,6 +190,22 @@ class Browser:
         """kind: touchStart, touchMove, touchEnd; points: [(x, y, id), ...] in CSS pixels."""
         self.call("Input.dispatchTouchEvent", type=kind,
                   touchPoints=[{"x": x, "y": y, "id": i, "radiusX": 4, "radiusY": 4, "force": 1} for x, y, i in points])
+
+    def key(self, kind, key, code, key_code):
+        """kind: keyDown or keyUp; the DOM's key, code and keyCode (the page reads them all)."""
+        self.call("Input.dispatchKeyEvent", type=kind, key=key, code=code, windowsVirtualKeyCode=key_code,
+                  nativeVirtualKeyCode=key_code)
+
+    def mouse(self, kind, x, y, button="none"):
+        """kind: mousePressed, mouseReleased, mouseMoved; CSS pixels."""
+        self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button=button,
+                  clickCount=1 if kind != "mouseMoved" else 0)
+
+    def click(self, x, y):
+        self.mouse("mouseMoved", x, y)
+        self.mouse("mousePressed", x, y, "left")
+        time.sleep(0.08)
+        self.mouse("mouseReleased", x, y, "left")
 
     def tap(self, x, y, hold=0.08):
         self.touch("touchStart", [(x, y, 1)])

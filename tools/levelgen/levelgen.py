@@ -22,6 +22,7 @@ from pieces import (asset, call, ceiling_lamp, clown, comp, game_over_canvas, ma
                     puzzle_canvas, ref, solid_box, box_collider)
 from planfile import PlanError, read  # noqa: E402
 from creatures import SPIDER_TEMPLATE, spider_template  # noqa: E402
+import hunt  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 HAND_BUILT = {1, 14, 27}  # the player's level numbers, as in every file name
@@ -295,6 +296,9 @@ def build(plan, nn):
     order = sorted(plan.waypoints)
     if order != [str(i) for i in range(len(order))] or len(order) < 2:
         plan.err(None, f"waypoints are 0, 1, 2, ... in the map, at least two (found {''.join(order)})")
+    still = hunt.frozen(plan)  # a round the clown would stand still on is no round
+    if still:
+        plan.err(None, still)
     wps = []
     for k in order:
         x, z = plan.world(*plan.waypoints[k])

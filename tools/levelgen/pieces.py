@@ -129,13 +129,15 @@ BOLT_PROMPT, UNBOLT_PROMPT = "Bolt the door", "Unbolt the door"
 
 
 def door_bolt(width, side, door_id):
-    """The bolt on the leaf's room side (side: +1 or -1 along the door's local x), above the
-    handle at eye height, its bar shooting towards the jamb; the trigger box before it is what a
-    player inside looks at to use it, and no one outside can reach it through the shut leaf."""
+    """The bolt on the leaf's room side (side: +1 or -1 along the door's local x), a barrel bolt
+    near the top of the leaf on the latch side, its bar shooting towards the jamb; the trigger box
+    before it is what a player inside looks up at to use it (above the view of one who walks to the
+    door, so the handle stays what is offered there), and no one outside reaches it through the
+    shut leaf."""
     iron = material([0.22, 0.22, 0.24, 1], "metal")
     bolt, bar = door_id + "_bolt", door_id + "_bar"
-    return node("Bolt", [side * 0.05, 0.32, width - 0.35], [
-        box_collider([0.3, 0.45, 0.5], trigger=True, center=[side * 0.15, 0, 0]),
+    return node("Bolt", [side * 0.05, 0.75, width - 0.35], [
+        box_collider([0.3, 0.3, 0.5], trigger=True, center=[side * 0.15, 0, 0]),
         comp("Interactable", {"prompt": BOLT_PROMPT, "promptAgain": UNBOLT_PROMPT, "onInteract": [call(bolt, "DoorBolt.Bolt")],
                               "onInteractAgain": [call(bolt, "DoorBolt.Unbolt")]}),
         comp("DoorBolt", {"door": ref(door_id), "bar": ref(bar)}),

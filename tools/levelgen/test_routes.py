@@ -3,6 +3,7 @@
 reach.py measures, the hunting round hunt.py proposes and checks. Run: /usr/bin/python3 tools/levelgen/test_routes.py"""
 import contextlib
 import io
+import json
 import pathlib
 import sys
 import tempfile
@@ -15,6 +16,8 @@ from planfile import read  # noqa: E402
 from reach import analyse  # noqa: E402
 from route import propose  # noqa: E402
 import hunt  # noqa: E402
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
 
 # A corridor with the clown's waypoints on the way to the exit.
 PLAN = '''set style=ward code=4711
@@ -116,7 +119,7 @@ class HuntingRounds(unittest.TestCase):
                     self.assertEqual(hunt.check([path]), 1)
                 self.assertIn(want, out.getvalue())
 
-    def test_a_round_the_clown_stands_still_on_is_named(self):
+    def test_the_generator_refuses_a_round_the_clown_stands_still_on(self):
         # Waypoints within twice the stopping distance of each other: the clown turns for the next
         # before it has moved (levels once shipped like this); a wall between them is no way.
         cases = [("a metre apart", PLAN.replace("0.....1", "01....."), "1.0 m apart"),
@@ -129,7 +132,71 @@ class HuntingRounds(unittest.TestCase):
                     self.assertIsNone(still)
                 else:
                     self.assertIn(want, still)
+                    with self.assertRaises(levelgen.PlanError):
+                        levelgen.build(plan_of(text), 5)
 
+
+# Rooms off a corridor: a store with one door, a ward with two, a den holding a waypoint.
+ROOMS = [
+    "##############################",
+    "#n.S.......1...........0.....E#",
+    "#p...........................#",
+    "#k...........................#",
+    "####aa######bb###cc#####dd####",
+    "#.......#..........#........##",
+    "#.......#..........#....... ##",
+    "#########################...##",
+]
+
+
+class SafeRooms(unittest.TestCase):
+    def plan(self, doors):
+        text = with_map([r.replace(" ", "#") for r in ROOMS]).replace("k = keypad\n", "k = keypad\n" + doors)
+        return plan_of(text)
+
+    def test_a_room_with_one_door_and_no_waypoint_is_bolted_from_inside(self):
+        import saferooms
+        plan = self.plan("a = door\nb = door\nc = door\nd = door\n")
+        found = {o.letter: (d, len(room)) for o, d, room, _ in saferooms.rooms(plan)}
+        # The store behind a is a room (its bolt on the south, its room's side); the ward behind
+        # b and c has two doors, so neither seals it.
+        self.assertEqual(found.get("a"), ("s", 14))
+        self.assertNotIn("b", found)
+        self.assertNotIn("c", found)
+
+    def test_every_shipped_bolt_seals_a_room(self):
+        import saferooms
+        plans = sorted((ROOT / "content/levels/plans").glob("level*.plan"))
+        self.assertEqual(saferooms.check(plans), 0)
+
+    def test_a_den_with_a_waypoint_is_no_safe_room(self):
+        import saferooms
+        rows = list(ROOMS)
+        rows[6] = rows[6][:22] + "2" + rows[6][23:]
+        text = with_map([r.replace(" ", "#") for r in rows]).replace("k = keypad\n", "k = keypad\na = door\nb = door\nc = door\nd = door\n")
+        found = {o.letter for o, _, _, _ in saferooms.rooms(plan_of(text))}
+        self.assertNotIn("d", found)
+        self.assertIn("a", found)
+
+    def test_a_bolt_that_seals_no_room_is_named(self):
+        import saferooms
+        with tempfile.TemporaryDirectory() as folder:
+            path = pathlib.Path(folder) / "level05.plan"
+            path.write_text(with_map([r.replace(" ", "#") for r in ROOMS]).replace(
+                "k = keypad\n", "k = keypad\na = door bolt=n\nb = door bolt=s\nc = door\nd = door\n"))
+            out = io.StringIO()
+            with contextlib.redirect_stdout(out):
+                self.assertEqual(saferooms.check([path]), 1)
+            self.assertIn("door a bolt=n seals no room", out.getvalue())
+            self.assertIn("door b bolt=s seals no room", out.getvalue())
+            # The generator builds the bolt on the leaf's room side.
+            plan = read(path)
+            plan.objects["a"].params["bolt"] = "s"
+            del plan.objects["b"].params["bolt"]
+            files = levelgen.build(plan, 5)
+            level = json.dumps(files["content/levels/level05.json"])
+            self.assertIn('"Bolt the door"', level)
+            self.assertEqual(level.count('"class": "DoorBolt"'), 1)
 
 def read_rows():
     return PLAN.split("map\n")[1].split("\nend")[0].split("\n")

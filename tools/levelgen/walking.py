@@ -185,7 +185,9 @@ class Walk:
         self.lines.append(f"echo the door {self.describe(letter)} opens")
         self.straight_legs([self.centre(c) for c in before[1:]] + [stand])
         self.turn_to(heading(-side[0], -side[1]))
-        self.lines += ["frames 2", 'expect /_FPSPlayer InteractionManager.prompt "Open the door"', "key e tap", "frames 2",
+        # The clown on its round may have opened the door already; shut, the handle offers to open it.
+        self.lines += [f"call {self.describe(letter)} Door.Close", "frames 2",
+                       'expect /_FPSPlayer InteractionManager.prompt "Open the door"', "key e tap", "frames 2",
                        f"expect {self.describe(letter)} Door.isClosed false", f"seconds {self.fmt(DOOR_SWING)}"]
         self.open.add(letter)
 

@@ -13,6 +13,7 @@ void InputRig::Bind(ClassBuilder<InputRig>& b) {
         .Field("joystickRadius", &InputRig::joystickRadius)
         .Field("stickBase", &InputRig::stickBase)
         .Field("stickKnob", &InputRig::stickKnob)
+        .Field("lookRing", &InputRig::lookRing)
         .Field("touchButtons", &InputRig::touchButtons);
 }
 NW_REGISTER(InputRig)
@@ -75,27 +76,33 @@ void InputRig::Draw(bool touchScreen) {
     };
     Transform* base = stickBase.Get();
     Transform* knob = stickKnob.Get();
-    show(base ? &base->GetSceneObject() : nullptr);
-    show(knob ? &knob->GetSceneObject() : nullptr);
+    Transform* look = lookRing.Get();
+    for (Transform* t : {base, knob, look}) show(t ? &t->GetSceneObject() : nullptr);
     show(touchButtons.Get());
     if (!touchScreen) return;
     // Placed by screen position (pixels, y up, as the layout takes it); a zero position means
-    // "where the layout puts it", so the ring at rest keeps its authored place.
+    // "where the layout puts it", so a ring at rest keeps its authored place.
     const InputState& in = Input::Current();
     const float height = in.screenSize().y;
-    const Touch* finger = nullptr;
-    for (const Touch& t : in.touches())
-        if (stickHeld_ && t.id == stickFinger_) finger = &t;
+    const Touch *stick = nullptr, *looking = nullptr;
+    for (const Touch& t : in.touches()) {
+        if (stickHeld_ && t.id == stickFinger_) stick = &t;
+        if (lookHeld_ && t.id == lookFinger_) looking = &t;
+    }
     const auto at = [height](Vector2 p) { return Vector3{Mathf::Max(p.x, 0.01f), height - p.y, 0}; };
-    if (!finger) {
+    if (look) {
+        if (looking) look->SetPosition(at(looking->position));
+        else look->SetLocalPosition({});
+    }
+    if (!stick) {
         if (base) base->SetLocalPosition({});
         if (knob) knob->SetLocalPosition({});
         return;
     }
     const float radius = Mathf::Max(1.0f, height * joystickRadius);
-    const Vector2 pushed = Vector2::ClampMagnitude(finger->position - finger->start, radius);
-    if (base) base->SetPosition(at(finger->start));
-    if (knob) knob->SetPosition(at(finger->start + pushed));
+    const Vector2 pushed = Vector2::ClampMagnitude(stick->position - stick->start, radius);
+    if (base) base->SetPosition(at(stick->start));
+    if (knob) knob->SetPosition(at(stick->start + pushed));
 }
 
 void InputRig::OnDisable() {

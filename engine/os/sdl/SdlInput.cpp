@@ -88,7 +88,10 @@ void BeginFrame() {
     }
     InputState& in = Input::Current();
     const int lock = in.pointerLocked() ? 1 : 0;
-    if (lock != d.appliedLock && SDL_WasInit(SDL_INIT_VIDEO)) {
+    // A browser lets go of the lock by itself (a page covering the game, the player's Escape):
+    // asked again, it locks at the next click.
+    const bool lost = lock && d.appliedLock == 1 && !SDL_GetRelativeMouseMode();
+    if ((lock != d.appliedLock || lost) && SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_SetRelativeMouseMode(lock ? SDL_TRUE : SDL_FALSE);
         d.appliedLock = lock;
     }

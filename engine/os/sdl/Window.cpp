@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/gfx/Renderer.h"
+#include "engine/gfx/UiLayout.h"
 #include "engine/os/Device.h"
 #include "engine/os/FrameLoop.h"
 #include "engine/os/egl/Offscreen.h"
@@ -88,6 +89,12 @@ void ToggleFullscreen(SDL_Window* window) {
     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+// On a phone's sideways screen (844x390 points) the 1920x1080 layouts would be fitted at 0.36 points
+// a unit, their most used text (30 units) 10.8 points high and the smallest (24) 8.7. At 0.4 the
+// menus' content (975 units high) still fits, and no text is drawn below 12 points, the usual
+// least for body text on phones.
+constexpr float kLeastScale = 0.4f, kLeastTextPoints = 12;
+
 // One run of frames in an open window: pump the events, run the frame, present it.
 class WindowLoop {
 public:
@@ -150,6 +157,8 @@ private:
         SDL_GL_GetDrawableSize(parts_.window, &w, &h);
         if (w == Screen::width() && h == Screen::height() && recorded_) return;
         Screen::SetResolution(w, h, (SDL_GetWindowFlags(parts_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
+        const float density = PixelsPerUnit().y;
+        gfx::SetLegibility(kLeastScale * density, kLeastTextPoints * density);
         InputEvent resize;
         resize.kind = InputEvent::Kind::Resize;
         resize.x = static_cast<float>(Screen::width());

@@ -59,4 +59,19 @@ EMSCRIPTEN_KEEPALIVE const char* nightward_controls() {
     return out.c_str();
 }
 
+// Every image on the screen now, with its object's path, in screen pixels with y down: what is
+// drawn where (the touch kit's rings, say).
+EMSCRIPTEN_KEEPALIVE const char* nightward_layout() {
+    static std::string out;
+    nw::Json list = nw::Json::array();
+    for (const nw::gfx::UiElement& e : nw::gfx::LayOutCanvases(nw::Screen::width(), nw::Screen::height())) {
+        const nw::Image* image = e.object->GetComponent<nw::Image>();
+        if (!image || !image->isActiveAndEnabled() || e.rect.w <= 0 || e.rect.h <= 0) continue;
+        list.push_back({{"path", nw::ConsoleValueContext::PathOf(*e.object)},
+                        {"rect", {e.rect.x, e.rect.y, e.rect.w, e.rect.h}}});
+    }
+    out = list.dump();
+    return out.c_str();
+}
+
 }  // extern "C"

@@ -58,7 +58,10 @@ protected:
         std::string error;
         ASSERT_TRUE(engine.LoadSceneNow(0, &error)) << error;
     }
-    void TearDown() override { nw::Screen::SetResolution(1920, 1080); }
+    void TearDown() override {
+        nw::Screen::SetResolution(1920, 1080);
+        nw::gfx::SetLegibility(0, 0);
+    }
 
     static nw::gfx::ScreenRect RectOf(const std::vector<nw::gfx::UiElement>& layout, const char* name) {
         for (const nw::gfx::UiElement& e : layout)
@@ -89,6 +92,24 @@ TEST_F(UiLayoutTest, TheAuthoredLayoutScalesToFitTheScreen) {
     ExpectRect(RectOf(layout, "Pause"), {(960 + 810 - 150) * s, 384 - (480 + 60) * s, 300 * s, 120 * s},
                "pause at 1024x768");
     ExpectRect(RectOf(layout, "Shade"), {0, 0, 1024, 768}, "a stretched image spans the screen");
+}
+
+TEST_F(UiLayoutTest, APhoneScreenKeepsTheLeastScaleAndADecorationTakesNoPress) {
+    // 844x390 would fit the layout at 0.36; the least scale makes it 0.4, about the centre.
+    nw::gfx::SetLegibility(0.4f, 12);
+    auto layout = nw::gfx::LayOutCanvases(844, 390);
+    ExpectRect(RectOf(layout, "Go"), {422 - 40, 195 + 100 * 0.4f - 16, 80, 32}, "go at 844x390");
+    // The pause button, authored at the top edge, would cross it: it is moved down onto the screen.
+    ExpectRect(RectOf(layout, "Pause"), {(1055 + 810 - 150) * 0.4f, 0, 120, 48}, "pause kept on the screen");
+    // The full-screen shade covers the button; only drawn (raycastTarget off), it lets presses through.
+    nw::SceneObject* shade = nw::Objects::Find("Shade", true);
+    shade->SetActive(true);
+    const nw::gfx::ScreenRect go = RectOf(layout, "Go");
+    layout = nw::gfx::LayOutCanvases(844, 390);
+    EXPECT_FALSE(nw::gfx::PressAt(layout, go.x + 5, go.y + 5)) << "the shade covers the button";
+    shade->GetComponent<nw::Image>()->raycastTarget = false;
+    EXPECT_TRUE(nw::gfx::PressAt(layout, go.x + 5, go.y + 5));
+    EXPECT_EQ(Clicks(), 1);
 }
 
 TEST_F(UiLayoutTest, PressesReachTheControlUnderThePointer) {
