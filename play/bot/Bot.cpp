@@ -512,11 +512,9 @@ bool Bot::FollowPath(const std::vector<Vector3>& corners) {
     if (corners.empty() || Ground(me_, corners.back()) < 0.35f) return true;
     // A closed door on the way is opened as it comes into reach.
     const double now = Time::unscaledTime();
-    // (Not the door of a room it runs to for cover: that one it is about to shut; nor one it has just
-    // shut behind it, which it is walking away from.)
-    const auto justShut = [&](const SceneObject* door) { return door == shutBehind_.Get() && now - lastClosed_ < 3; };
-    if (const fps::Interactable* it = hands_->target(); it && DoorClosed(it->sceneObject()) &&
-        it->sceneObject() != refugeDoor_.Get() && !justShut(it->sceneObject()) && now - lastUse_ > 0.6) {
+    // (Not the door of a room it runs to for cover: that one it is about to shut.)
+    if (const fps::Interactable* it = hands_->target();
+        it && DoorClosed(it->sceneObject()) && it->sceneObject() != refugeDoor_.Get() && now - lastUse_ > 0.6) {
         Input::Current().TapKey("e");
         lastUse_ = now;
     }
@@ -545,9 +543,7 @@ bool Bot::Stuck(double now) {
     ++stuckCount_;
     replanAt_ = 0;
     // Something in the way: a door opens to the interaction key; anything else is stepped round.
-    const fps::Interactable* it = hands_->target();
-    const bool shutInItsFace = it && it->sceneObject() == shutBehind_.Get() && now - lastClosed_ < 3;
-    if (!hands_->prompt().empty() && !shutInItsFace && stuckCount_ % 2 == 1) {
+    if (!hands_->prompt().empty() && stuckCount_ % 2 == 1) {
         in.TapKey("e");
         return true;
     }

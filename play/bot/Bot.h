@@ -191,7 +191,6 @@ private:
     double refugeTriedAt_ = -100;
     // A door just run through, being shut in the clown's face, and till when that is tried.
     Ref<SceneObject> closing_;
-    Ref<SceneObject> shutBehind_;  // the door last shut in the clown's face: not opened again at once
     double closingUntil_ = 0, lastClosed_ = -10;
 
     // Getting unstuck.

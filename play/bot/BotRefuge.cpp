@@ -144,8 +144,7 @@ bool Bot::TakeRefuge(double now) {
             state_ = "shut refuge";
             if (!DoorClosed(door)) {
                 if (now - stageSince_ > kStageTime) return leave("the door did not shut");
-                // Pressed only while the handle offers to shut it: once pressed, the leaf is on its way.
-                UseByPrompt(d->leaf, door, kClosePrompt, now);
+                UseByPrompt(d->leaf, door, nullptr, now);
                 return true;
             }
             next(Refuge::Bolting);
@@ -218,12 +217,11 @@ bool Bot::CloseDoorBehind(double now) {
     const SeenDoor* d = Find(doors_, closing_.Get());
     if (!d) return false;
     state_ = "shut door";
-    // One press on the handle while it offers to shut the door; after it the leaf swings to.
-    if (UseByPrompt(d->leaf, closing_.Get(), kClosePrompt, now)) {
+    // A shut door's prompt may lag behind a door the clown opened; a player presses on regardless.
+    if (UseByPrompt(d->leaf, closing_.Get(), nullptr, now)) {
         if (Tracing()) std::fprintf(stderr, "bot %.2f shuts %s behind it\n", now, closing_->Path().c_str());
-        shutBehind_ = closing_;
-        lastClosed_ = now;
-        closing_ = nullptr;
+        // Time for one more press where the first only put the prompt right.
+        closingUntil_ = now + 0.7;
     }
     return true;
 }
