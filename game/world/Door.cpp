@@ -34,17 +34,8 @@ void Door::BlockDoorway(bool closed) {
     shownLocked_ = locked;
     shownBolted_ = bolted;
     DoorWay::Show(*sceneObject(), closed, locked || bolted);
-    KeepHandleInStep();
-}
-
-// The handle on the door itself offers what the door's state calls for, whoever moved it last (the
-// clown opening it, the level, a restored game): "Close the door" on an open one, nothing while it
-// is bolted.
-void Door::KeepHandleInStep() {
-    auto* handle = GetComponent<nw::fps::Interactable>();
-    if (!handle) return;
-    handle->interactable = !bolted;
-    if (!handle->onInteractAgain.Empty() && (handle->uses % 2 == 1) == isClosed) ++handle->uses;
+    // Nothing to use on this side while it is bolted.
+    if (auto* handle = DoorWay::KeepHandleInStep(*sceneObject(), isClosed)) handle->interactable = !bolted;
 }
 
 void Door::Start() {

@@ -32,7 +32,6 @@ public:  // frame hooks
 private:
     void SetClosed(bool closed);
     void BlockDoorway(bool closed);
-    void KeepHandleInStep();
     nw::Ref<nw::Animator> animator_;
     nw::Transform* leaf_ = nullptr;  // the visible leaf on its hinge, if the door has one
     bool shownLocked_ = false;

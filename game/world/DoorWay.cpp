@@ -1,6 +1,7 @@
 #include "world/DoorWay.h"
 
 #include "nw/Audio.h"
+#include "nw/FirstPersonKit.h"
 #include "nw/Transform.h"
 #include "world/Door.h"
 #include "world/OpenDoor.h"
@@ -15,6 +16,13 @@ void Show(nw::SceneObject& door, bool closed, bool locked) {
     if (!obstacle) return;
     obstacle->SetArea(locked ? nw::NotWalkableArea : kClosedDoorArea);
     obstacle->SetBlocking(closed);
+}
+
+nw::fps::Interactable* KeepHandleInStep(nw::SceneObject& door, bool closed) {
+    auto* handle = door.GetComponent<nw::fps::Interactable>();
+    // An odd count of uses means the next use is the alternate one (closing).
+    if (handle && !handle->onInteractAgain.Empty() && (handle->uses % 2 == 1) == closed) ++handle->uses;
+    return handle;
 }
 
 namespace {

@@ -8,6 +8,10 @@
 
 #include <vector>
 
+namespace nw::fps {
+class Interactable;
+}
+
 namespace DoorWay {
 
 // The area a closed, unlocked door's way counts as.
@@ -17,6 +21,11 @@ constexpr int kCannotOpenDoors = nw::AllAreas & ~(1 << kClosedDoorArea);
 
 // Switches the door way's floor for the door's state.
 void Show(nw::SceneObject& door, bool closed, bool locked);
+
+// Keeps the handle on the door (its Interactable, if it alternates open and close) offering what
+// the door's state calls for, whoever moved the door last (the clown, the level, a restored game):
+// "Close the door" on an open one. Returns the handle, if any.
+nw::fps::Interactable* KeepHandleInStep(nw::SceneObject& door, bool closed);
 
 struct Closed {
     nw::NavMeshObstacle* obstacle = nullptr;

@@ -39,6 +39,7 @@ void OpenDoor::ShowWay() {
     shownOpen_ = open;
     shownLocked_ = locked;
     DoorWay::Show(*sceneObject(), !open, locked);
+    DoorWay::KeepHandleInStep(*sceneObject(), !open);
 }
 
 void OpenDoor::Start() {
