@@ -6,7 +6,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -85,19 +84,6 @@ bool StoppableInput::Fill() {
         return true;
     }
     return false;
-}
-
-StoppableInput::int_type StoppableInput::underflow() {
-    if (g_stopSignal.load() != 0) return traits_type::eof();
-    char* start = lineEnd_;
-    if (start == dataEnd_) {
-        if (!Fill()) return traits_type::eof();
-        start = buffer_;
-    }
-    char* newline = std::find(start, dataEnd_, '\n');
-    lineEnd_ = newline == dataEnd_ ? dataEnd_ : newline + 1;
-    setg(start, start, lineEnd_);
-    return traits_type::to_int_type(*start);
 }
 
 }  // namespace nw::os

@@ -1,6 +1,7 @@
 #pragma once
 // Ctrl-C and SIGTERM end a run the ordinary way: the handler only takes note, and whoever runs
 // the frame loop or waits for input asks. A second signal stops at once.
+#include <algorithm>
 #include <streambuf>
 
 namespace nw::os {
@@ -24,7 +25,20 @@ public:
     bool failed() const { return failed_; }
 
 protected:
-    int_type underflow() override;
+    // Hands out the next line, reading more (Fill, which each platform has its own) when the
+    // buffer is used up; ended at once by a stop signal.
+    int_type underflow() override {
+        if (StopSignal() != 0) return traits_type::eof();
+        char* start = lineEnd_;
+        if (start == dataEnd_) {
+            if (!Fill()) return traits_type::eof();
+            start = buffer_;
+        }
+        char* newline = std::find(start, dataEnd_, '\n');
+        lineEnd_ = newline == dataEnd_ ? dataEnd_ : newline + 1;
+        setg(start, start, lineEnd_);
+        return traits_type::to_int_type(*start);
+    }
 
 private:
     bool Fill();

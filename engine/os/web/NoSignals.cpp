@@ -4,7 +4,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 
 namespace nw::os {
@@ -23,18 +22,6 @@ bool StoppableInput::Fill() {
         dataEnd_ = buffer_ + n;
         return true;
     }
-}
-
-StoppableInput::int_type StoppableInput::underflow() {
-    char* start = lineEnd_;
-    if (start == dataEnd_) {
-        if (!Fill()) return traits_type::eof();
-        start = buffer_;
-    }
-    char* newline = std::find(start, dataEnd_, '\n');
-    lineEnd_ = newline == dataEnd_ ? dataEnd_ : newline + 1;
-    setg(start, start, lineEnd_);
-    return traits_type::to_int_type(*start);
 }
 
 }  // namespace nw::os
